@@ -5,6 +5,7 @@
 #include "machineid.h"
 #include "mainwindow.h"
 #include "notifier.h"
+#include "uiseam.h"
 #include "utils.h"
 #include "zircon.h"
 
@@ -26,7 +27,7 @@ int main(int argc, char **argv) {
         }
     }
 
-    QApplication app(argc, argv);
+    b2b::B2BUygulama app(argc, argv);
     b2b::IstemciAdresleri adresler = b2b::VarsayilanAdresler();
     QString message;
     if (b2b::SecenekleriOku(app.arguments(), b2b::OrtamDegiskenleri(), adresler, &message) ==

@@ -2,7 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -165,5 +169,52 @@ QString WidgetUiSeam::saveFileName(QWidget *owner, const QString &title, const Q
 }
 
 void WidgetUiSeam::exitProcess(int code) { std::_Exit(code); }
+
+int UiSeam::showModal(QDialog *dialog) { return dialog->exec(); }
+
+void UiSeam::openDocument(const QString &pathOrUrl) {
+    const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(pathOrUrl) : QUrl(pathOrUrl);
+    QDesktopServices::openUrl(url);
+}
+
+void UiSeam::exceptionBox(QWidget *owner, const QString &text) {
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::NoButton,
+                    owner ? owner->window() : nullptr);
+    QFont f = box.font();
+    f.setPointSize(15);
+    box.setFont(f);
+    box.addButton(QStringLiteral("Tamam"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+QString HataMetni(std::exception_ptr e) {
+    try {
+        if (e) std::rethrow_exception(e);
+    } catch (const std::exception &x) {
+        // Our own errors carry their text as UTF-8.
+        const QString t = QString::fromUtf8(x.what());
+        return t.isEmpty() ? QStringLiteral("Beklenmeyen hata") : t;
+    } catch (...) {
+    }
+    return QStringLiteral("Beklenmeyen hata");
+}
+
+void VarsayilanHataIsleyici(std::exception_ptr e, QWidget *owner) {
+    const QString text = HataMetni(e);
+    // A second failure while showing the first must not end the program either.
+    try {
+        UiSeam::current().exceptionBox(owner, text);
+    } catch (...) {
+    }
+}
+
+bool B2BUygulama::notify(QObject *receiver, QEvent *event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        VarsayilanHataIsleyici(std::current_exception(), QApplication::activeWindow());
+        return false;
+    }
+}
 
 } // namespace b2b

@@ -2,10 +2,13 @@
 // Every prompt, message box, file dialog and process exit goes through here, so that tests can
 // answer prompts from a queue and check the exact texts that were shown.
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <memory>
 
+class QDialog;
 class QWidget;
 class QMessageBox;
 
@@ -54,6 +57,13 @@ public:
                                  const QString &defaultSuffix, const QString &initialName) = 0;
     // Ends the process at once.
     virtual void exitProcess(int code) = 0;
+    // Runs a filled modal window and returns its result (QDialog::Accepted, a ModalResult, ...).
+    // The opener reads the window afterwards, so a test can answer by setting fields.
+    virtual int showModal(QDialog *dialog);
+    // Opens a local file or an address with the system's handler.
+    virtual void openDocument(const QString &pathOrUrl);
+    // The box of the default exception handler: an exception that escaped a user action.
+    virtual void exceptionBox(QWidget *owner, const QString &text);
     // The system sound of a message kind (MesajKutusu and the login's error beep). The platform
     // bell by default; Custom makes no sound.
     virtual void beep(MsgKind kind);
@@ -72,6 +82,29 @@ public:
     QString saveFileName(QWidget *owner, const QString &title, const QString &filter, const QString &defaultSuffix,
                          const QString &initialName) override;
     void exitProcess(int code) override;
+};
+
+// The text the user is shown for an escaped exception.
+QString HataMetni(std::exception_ptr e);
+// The default exception handler: shows the exception in one box and lets the program go on.
+void VarsayilanHataIsleyici(std::exception_ptr e, QWidget *owner = nullptr);
+
+// Runs a user action; what escapes it reaches the default exception handler.
+template <class F>
+void KullaniciEylemi(F &&action, QWidget *owner = nullptr) {
+    try {
+        action();
+    } catch (...) {
+        VarsayilanHataIsleyici(std::current_exception(), owner);
+    }
+}
+
+// The application object: exceptions escaping an event handler reach the default handler
+// instead of ending the program.
+class B2BUygulama : public QApplication {
+public:
+    B2BUygulama(int &argc, char **argv) : QApplication(argc, argv) {}
+    bool notify(QObject *receiver, QEvent *event) override;
 };
 
 // The dialog WidgetUiSeam shows, built but not run: buttons in the program's order, each with

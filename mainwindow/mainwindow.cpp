@@ -1,5 +1,14 @@
 #include "mainwindow.h"
 
+#include "bakiyesayfasi.h"
+#include "duyurusayfasi.h"
+#include "ekstresayfasi.h"
+#include "kampanyasayfasi.h"
+#include "oncekisayfasi.h"
+#include "sepetsayfasi.h"
+#include "stoksayfasi.h"
+#include "yenilersayfasi.h"
+
 #include "beklesinu.h"
 #include "busyindicator.h"
 #include "endpoints.h"
@@ -192,18 +201,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
 
     bagc = std::make_unique<Connection>();
     sbilgi = std::make_unique<TSonucBilgisi>();
-    stok = new RecordSet(this);
-    sepet = new RecordSet(this);
-    ONCEKILER = new RecordSet(this);
-    EKSTRE = new RecordSet(this);
-    YENILER = new RecordSet(this);
-    kampstok = new RecordSet(this);
-    stok->setObjectName(QStringLiteral("stok"));
-    sepet->setObjectName(QStringLiteral("sepet"));
-    ONCEKILER->setObjectName(QStringLiteral("ONCEKILER"));
-    EKSTRE->setObjectName(QStringLiteral("EKSTRE"));
-    YENILER->setObjectName(QStringLiteral("YENILER"));
-    kampstok->setObjectName(QStringLiteral("kampstok"));
 
     auto *central = new QWidget(this);
     auto *v = new QVBoxLayout(central);
@@ -372,49 +369,73 @@ void TForm1::buildTabs(QWidget *host) {
     sPageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 101px; min-height: 36px; }"));
     sPageControl1->tabBar()->setExpanding(false);
 
-    auto page = [this](QWidget *&w, const QString &name, const QString &caption, Ikon icon, DataGrid *grid) {
-        w = new QWidget(sPageControl1);
-        w->setObjectName(name);
-        auto *l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        if (grid) l->addWidget(grid);
-        sPageControl1->addTab(w, ciz(icon, 32), caption);
-    };
-    cxGrid1 = new DataGrid(stokListesiLayout());
-    cxGrid2 = new DataGrid(sepetLayout());
-    cxGrid3 = new DataGrid(oncekiSiparislerLayout());
-    cxGrid5 = new DataGrid(cariEkstreLayout());
-    cxGrid6 = new DataGrid(yenilerLayout());
-    cxkampanyali = new DataGrid(kampanyaliLayout());
-    cxGridduyuru = new DataGrid(duyuruLayout());
-    cxGrid1->setRecordSet(stok);
-    cxGrid2->setRecordSet(sepet);
-    cxGrid3->setRecordSet(ONCEKILER);
-    cxGrid5->setRecordSet(EKSTRE);
-    cxGrid6->setRecordSet(YENILER);
-    cxkampanyali->setRecordSet(kampstok);
-    page(sstoklistesi, QStringLiteral("sstoklistesi"), QStringLiteral("Stok Listesi"), Ikon::Liste, cxGrid1);
-    page(ssepet, QStringLiteral("ssepet"), QStringLiteral("Sepet"), Ikon::Sepet, cxGrid2);
-    page(sonceki, QStringLiteral("sonceki"), QStringLiteral("Önceki Siparişler"), Ikon::Gecmis, cxGrid3);
-    page(sccariekstre, QStringLiteral("sccariekstre"), QStringLiteral("Cari Ekstre"), Ikon::Ekstre, cxGrid5);
-    page(syeniler, QStringLiteral("syeniler"), QStringLiteral("Yeni Stoklar"), Ikon::Yeni, cxGrid6);
-    page(skampanyali, QStringLiteral("skampanyali"), QStringLiteral("Kampanyalı Stoklar"), Ikon::Kampanya, cxkampanyali);
-    page(sTabSheetduyuru, QStringLiteral("sTabSheetduyuru"), QStringLiteral("Duyurular"), Ikon::Duyuru, cxGridduyuru);
-    page(sTabbakiyeler, QStringLiteral("sTabbakiyeler"), QStringLiteral("Bakiyeler"), Ikon::Bakiye, nullptr);
-    sPageControl1->setCurrentWidget(sstoklistesi);
+    AnaPencereBaglami b;
+    b.bagc = bagc.get();
+    b.sbilgi = sbilgi.get();
+    b.ekranGenisligi = [this] { return ekranGenisligi(); };
+    b.pencereGenisligi = [this] { return width(); };
+    stokSayfasi = new StokSayfasi(b, gifstokara, sPageControl1);
+    stokSayfasi->araedit = araedit;
+    sepetSayfasi = new SepetSayfasi(b, gifsepet, sPageControl1);
+    oncekiSayfasi = new OncekiSayfasi(b, gifoncekiler, sPageControl1);
+    ekstreSayfasi = new EkstreSayfasi(b, gifekstre, sPageControl1);
+    yenilerSayfasi = new YenilerSayfasi(b, gifyeniler, sPageControl1);
+    kampanyaSayfasi = new KampanyaSayfasi(b, gifkampanyali, sPageControl1);
+    duyuruSayfasi = new DuyuruSayfasi(b, gifduyuru, sPageControl1);
+    bakiyeSayfasi = new BakiyeSayfasi(b, sPageControl1);
 
-    // Column widths follow the grids' sizes.
-    // A running search (its box disabled) leaves the stock grid's columns alone.
-    connect(cxGrid1, &DataGrid::resized, this, [this](int w) {
-        if (araedit->isEnabled()) SutunGenislikleri(cxGrid1, w);
+    sstoklistesi = stokSayfasi;
+    ssepet = sepetSayfasi;
+    sonceki = oncekiSayfasi;
+    sccariekstre = ekstreSayfasi;
+    syeniler = yenilerSayfasi;
+    skampanyali = kampanyaSayfasi;
+    sTabSheetduyuru = duyuruSayfasi;
+    sTabbakiyeler = bakiyeSayfasi;
+    cxGrid1 = stokSayfasi->cxGrid1;
+    cxGrid2 = sepetSayfasi->cxGrid2;
+    cxGrid3 = oncekiSayfasi->cxGrid3;
+    cxGrid5 = ekstreSayfasi->cxGrid5;
+    cxGrid6 = yenilerSayfasi->cxGrid6;
+    cxkampanyali = kampanyaSayfasi->cxkampanyali;
+    cxGridduyuru = duyuruSayfasi->cxGridduyuru;
+    stok = stokSayfasi->stok;
+    sepet = sepetSayfasi->sepet;
+    ONCEKILER = oncekiSayfasi->ONCEKILER;
+    EKSTRE = ekstreSayfasi->EKSTRE;
+    YENILER = yenilerSayfasi->YENILER;
+    kampstok = kampanyaSayfasi->kampstok;
+
+    const struct {
+        SekmeSayfasi *page;
+        const char *caption;
+        Ikon icon;
+    } tabs[] = {
+        {stokSayfasi, "Stok Listesi", Ikon::Liste},
+        {sepetSayfasi, "Sepet", Ikon::Sepet},
+        {oncekiSayfasi, "Önceki Siparişler", Ikon::Gecmis},
+        {ekstreSayfasi, "Cari Ekstre", Ikon::Ekstre},
+        {yenilerSayfasi, "Yeni Stoklar", Ikon::Yeni},
+        {kampanyaSayfasi, "Kampanyalı Stoklar", Ikon::Kampanya},
+        {duyuruSayfasi, "Duyurular", Ikon::Duyuru},
+        {bakiyeSayfasi, "Bakiyeler", Ikon::Bakiye},
+    };
+    for (const auto &t : tabs) {
+        sPageControl1->addTab(t.page, ciz(t.icon, 32), QString::fromUtf8(t.caption));
+        SekmeSayfasi *page = t.page;
+        connect(page, &SekmeSayfasi::baslikDegisti, this,
+                [this, page](const QString &caption) { SekmeBasligiYaz(page, caption); });
+    }
+    sPageControl1->setCurrentWidget(sstoklistesi);
+    // Every showing of a tab reloads it; leaving the balances tab frees its window.
+    connect(sPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        auto *onceki = qobject_cast<SekmeSayfasi *>(gosterilenSayfa_.data());
+        auto *yeni = qobject_cast<SekmeSayfasi *>(sPageControl1->widget(index));
+        gosterilenSayfa_ = yeni;
+        if (onceki && onceki != yeni) KullaniciEylemi([onceki] { onceki->Gizle(); }, this);
+        if (yeni && yeni != onceki) KullaniciEylemi([yeni] { yeni->Goster(); }, this);
     });
-    connect(cxGrid2, &DataGrid::resized, this, [this](int) {
-        if (cxGrid2->isEnabled()) GenislikKurali(cxGrid2);
-    });
-    connect(cxGrid6, &DataGrid::resized, this, [this](int) { GenislikKurali(cxGrid6); });
-    connect(cxkampanyali, &DataGrid::resized, this, [this](int) {
-        if (cxkampanyali->isEnabled()) GenislikKurali(cxkampanyali);
-    });
+    gosterilenSayfa_ = stokSayfasi;
 }
 
 void TForm1::buildBottom(QWidget *host) {
@@ -477,7 +498,8 @@ void TForm1::FormCreate() {
     QCoreApplication::setApplicationName(kUygulamaBasligi);
     // Message dialogs are drawn at 15 pt by the UI seam.
 
-    sbilgi = std::make_unique<TSonucBilgisi>();
+    // Pages hold the record itself: it is reset in place, never replaced.
+    *sbilgi = TSonucBilgisi();
     sbilgi->SetBilgiSayarAdi(BilgisayarAdiAl());
     sbilgi->SetBilgisayarKullanici(KullaniciAdiAl());
     sbilgi->SetIcip(IcIpAl());
@@ -497,7 +519,7 @@ int TForm1::GirisPenceresiCalistir() {
     std::unique_ptr<Tgirisform> f(new Tgirisform(this));
     f->bagim = bagc.get();
     f->Bilgim = sbilgi.get();
-    return f->exec();
+    return UiSeam::current().showModal(f.get());
 }
 
 bool TForm1::GirisYap() {
@@ -582,41 +604,23 @@ void TForm1::CariDegistir() {
     araedit->setFocus();
 }
 
-void TForm1::SepetYukle() {
-    std::unique_ptr<Connection> c = bagc->Clone();
-    if (!BaglantiKur(*c, 1)) return;
-    try {
-        TServerMethods1Client proxy(*c);
-        TableData data = proxy.SepetVer2(sbilgi->CARINO());
-        c->Close();
-        cxGrid2->detach();
-        sepet->Load(std::move(data));
-        SayiFormatla(*sepet);
-        cxGrid2->attach();
-        SekmeBasligiYaz(ssepet, SayiBasligi(sepet->RecordCount(), QStringLiteral("Sepet")));
-    } catch (const std::exception &e) {
-        c->Close();
-        if (!cxGrid2->isAttached()) cxGrid2->attach();
-        const auto *re = dynamic_cast<const RemoteError *>(&e);
-        UiSeam::current().plainMessage(re ? re->text : QString::fromLocal8Bit(e.what()));
-    }
-}
+void TForm1::SepetYukle() { sepetSayfasi->SepetYukle(); }
 
 // ---------------------------------------------------------------------------------------------
 // Menu
 
 void TForm1::M1Click() {
     std::unique_ptr<Tmailform> w(Tmailform::Ac(this, *bagc, *sbilgi));
-    w->exec();
+    UiSeam::current().showModal(w.get());
 }
 
 void TForm1::N4Click() {
     std::unique_ptr<Tkullanicikayit> w(Tkullanicikayit::Ac(this, *bagc, *sbilgi));
-    w->exec();
+    UiSeam::current().showModal(w.get());
 }
 
 void TForm1::websitesi1Click() {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("http://%1/").arg(Adresler().webSitesiAdi())));
+    UiSeam::current().openDocument(QStringLiteral("http://%1/").arg(Adresler().webSitesiAdi()));
     araedit->selectAll();
     araedit->setFocus();
 }
@@ -662,11 +666,7 @@ QString TForm1::SekmeBasligi(QWidget *tab) const {
     return i >= 0 ? sPageControl1->tabText(i) : QString();
 }
 
-void TForm1::SutunGenislikleri(DataGrid *grid, int width) {
-    grid->beginUpdate();
-    grid->SutunGenislikleri(width);
-    grid->endUpdate();
-}
+void TForm1::SutunGenislikleri(DataGrid *grid, int width) { SekmeSayfasi::SutunGenislikleri(grid, width); }
 
 double TForm1::IkiHaneYuvarla(double v) { return b2b::IkiHaneYuvarla(v); }
 
@@ -676,54 +676,6 @@ int TForm1::ekranGenisligi() const {
     return s ? s->geometry().width() : 0;
 }
 
-void TForm1::GenislikKurali(DataGrid *grid) {
-    if (ekranGenisligi() > 1152) {
-        SutunGenislikleri(grid, grid->clientWidth());
-    } else {
-        grid->beginUpdate();
-        grid->bestFit();
-        grid->endUpdate();
-    }
-}
-
-void TForm1::ListeYukle(DataGrid *grid, BusyIndicator *gif, RecordSet *rs,
-                        std::function<TableData(TServerMethods1Client &, const TSonucBilgisi &)> cagri,
-                        std::function<void(bool)> sonra) {
-    if (gif) {
-        gif->show();
-        gif->start();
-    }
-    grid->setEnabled(false);
-    grid->detach();
-    grid->beginUpdate();
-    std::shared_ptr<Connection> conn(bagc->Clone().release());
-    auto bilgi = std::make_shared<TSonucBilgisi>(*sbilgi);
-    auto data = std::make_shared<std::optional<TableData>>();
-    TAwait([conn, bilgi, data, cagri] {
-        try {
-            if (!BaglantiKur(*conn, 0)) return;
-            TServerMethods1Client proxy(*conn);
-            *data = cagri(proxy, *bilgi);
-        } catch (...) {
-            data->reset();
-        }
-        conn->Close();
-    }).Await(this, [this, grid, gif, rs, data, sonra] {
-        const bool basarisiz = !data->has_value();
-        if (!basarisiz) {
-            rs->Load(std::move(**data));
-            SayiFormatla(*rs);
-        }
-        grid->attach();
-        grid->endUpdate();
-        grid->setEnabled(true);
-        if (gif) {
-            gif->stop();
-            gif->hide();
-        }
-        if (basarisiz) MesajKutusu(kBaglantiKurulamiyor, MsgKind::Error, mbOK, dbOK, this);
-        if (sonra) sonra(basarisiz);
-    });
-}
+void TForm1::GenislikKurali(DataGrid *grid) { stokSayfasi->GenislikKurali(grid); }
 
 } // namespace b2b

@@ -25,6 +25,15 @@ namespace b2b {
 
 class BusyIndicator;
 class DataGrid;
+class SekmeSayfasi;
+class StokSayfasi;
+class SepetSayfasi;
+class OncekiSayfasi;
+class EkstreSayfasi;
+class YenilerSayfasi;
+class KampanyaSayfasi;
+class DuyuruSayfasi;
+class BakiyeSayfasi;
 class TRealTimeMarquee;
 class TServerMethods1Client;
 class TForm1;
@@ -99,6 +108,15 @@ public:
     DataGrid *cxGrid6 = nullptr;      // new items
     DataGrid *cxkampanyali = nullptr; // campaign items
     DataGrid *cxGridduyuru = nullptr; // announcements
+    // The pages behind the tabs.
+    StokSayfasi *stokSayfasi = nullptr;
+    SepetSayfasi *sepetSayfasi = nullptr;
+    OncekiSayfasi *oncekiSayfasi = nullptr;
+    EkstreSayfasi *ekstreSayfasi = nullptr;
+    YenilerSayfasi *yenilerSayfasi = nullptr;
+    KampanyaSayfasi *kampanyaSayfasi = nullptr;
+    DuyuruSayfasi *duyuruSayfasi = nullptr;
+    BakiyeSayfasi *bakiyeSayfasi = nullptr;
     // ---- bottom ----
     QWidget *Panel3 = nullptr; // status legend
     QWidget *Panel5 = nullptr;
@@ -150,13 +168,6 @@ public:
     int ekranGenisligi() const;
     void setEkranGenisligi(int w) { ekranGenisligi_ = w; } // 0: the screen's own
 
-    // Background list load: busy indicator on, grid disabled, detached and frozen; the worker
-    // calls `cagri` on its own connection (quiet BaglantiKur); the new rows are installed on the
-    // UI thread, or the connection error is shown. `sonra` runs last with the failure flag.
-    void ListeYukle(DataGrid *grid, BusyIndicator *gif, RecordSet *rs,
-                    std::function<TableData(TServerMethods1Client &, const TSonucBilgisi &)> cagri,
-                    std::function<void(bool basarisiz)> sonra = {});
-
 Q_SIGNALS:
     void baslangicBitti();
 
@@ -180,6 +191,7 @@ private:
     void R1Click();
     void musteritusClick();
 
+    QPointer<QWidget> gosterilenSayfa_;
     bool baslangicBitti_ = false;
     int ekranGenisligi_ = 0;
 };

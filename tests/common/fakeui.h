@@ -4,15 +4,17 @@
 
 #include "uiseam.h"
 
+#include <QDialog>
 #include <QList>
 #include <QQueue>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
 namespace b2b::test {
 
 struct Shown {
-    QString what; // "message", "plain", "warning", "save"
+    QString what; // "message", "plain", "warning", "save", "modal", "document", "exception"
     MsgKind kind = MsgKind::Custom;
     QString caption;
     QString text;
@@ -29,6 +31,10 @@ public:
     QQueue<int> answers;        // modal results for message dialogs (default: mrOk)
     QQueue<QString> saveNames;  // answers for save dialogs (default: cancelled)
     QList<int> exits;
+    // Answers for modal windows, in order: each gets the filled window, may set its fields, and
+    // returns the result. Without one the window is cancelled (QDialog::Rejected).
+    QQueue<std::function<int(QDialog *)>> modals;
+    QStringList documents; // what was opened with the system's handler
 
     int messageDialog(QWidget *, const MessageRequest &r) override {
         shown.append({QStringLiteral("message"), r.kind, r.caption, r.text, r.buttons, r.defaultButton});
@@ -46,6 +52,17 @@ public:
         return saveNames.isEmpty() ? QString() : saveNames.dequeue();
     }
     void exitProcess(int code) override { exits.append(code); }
+    int showModal(QDialog *d) override {
+        shown.append({QStringLiteral("modal"), MsgKind::Custom, d->windowTitle(), d->objectName(), {}, {}});
+        return modals.isEmpty() ? int(QDialog::Rejected) : modals.dequeue()(d);
+    }
+    void openDocument(const QString &pathOrUrl) override {
+        shown.append({QStringLiteral("document"), MsgKind::Custom, {}, pathOrUrl, {}, {}});
+        documents << pathOrUrl;
+    }
+    void exceptionBox(QWidget *, const QString &text) override {
+        shown.append({QStringLiteral("exception"), MsgKind::Error, {}, text, {QStringLiteral("Tamam")}, {}});
+    }
 
     QStringList texts() const {
         QStringList t;

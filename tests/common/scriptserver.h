@@ -26,7 +26,9 @@ class ScriptServer {
 public:
     using Handler = std::function<ScriptAnswer(const std::string &method, const std::string &body)>;
 
-    explicit ScriptServer(Handler h) : handler_(std::move(h)) {
+    // `serialized`: one answer at a time (handlers may share state without locks of their own);
+    // false lets a slow answer overlap a quick one.
+    explicit ScriptServer(Handler h, bool serialized = true) : handler_(std::move(h)), serialized_(serialized) {
         server_.Get("/datasnap/ping", [](const httplib::Request &, httplib::Response &res) {
             res.set_content("{\"result\":[\"ok\"]}", "application/json");
         });
@@ -34,12 +36,14 @@ public:
                      [this](const httplib::Request &req, httplib::Response &res) {
                          ++calls;
                          ScriptAnswer a;
+                         const std::string method = req.matches[1];
                          {
                              std::lock_guard<std::mutex> l(m_);
-                             lastMethod = req.matches[1];
+                             lastMethod = method;
                              lastBody = req.body;
-                             a = handler_(lastMethod, req.body);
+                             if (serialized_) a = handler_(method, req.body);
                          }
+                         if (!serialized_) a = handler_(method, req.body);
                          res.status = a.status;
                          res.set_content(a.body, a.contentType.c_str());
                      });
@@ -59,6 +63,7 @@ public:
 
 private:
     Handler handler_;
+    bool serialized_ = true;
     httplib::Server server_;
     std::thread thread_;
     std::mutex m_;

@@ -78,6 +78,28 @@ private Q_SLOTS:
         QCOMPARE(box->font().pointSize(), 15);
     }
 
+    // An exception escaping a click handler is shown once per click and the program goes on.
+    void escapedExceptionShown() {
+        test::FakeUi ui;
+        QPushButton b(QStringLiteral("Sil"));
+        int clicks = 0;
+        connect(&b, &QPushButton::clicked, this, [&] {
+            if (++clicks == 2) throw 42; // not a std::exception
+            throw std::runtime_error("Kayıt bulunamadı: 17");
+        });
+        b.show();
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QCOMPARE(clicks, 2);
+        QCOMPARE(ui.shown.size(), 2);
+        QCOMPARE(ui.shown[0].what, QStringLiteral("exception"));
+        QCOMPARE(ui.shown[0].text, QStringLiteral("Kayıt bulunamadı: 17"));
+        QCOMPARE(ui.shown[1].text, QStringLiteral("Beklenmeyen hata"));
+        // The same handler reached directly, as pages do for their own steps.
+        KullaniciEylemi([] { throw std::runtime_error("Sunucu yanıt vermedi"); });
+        QCOMPARE(ui.shown.last().text, QStringLiteral("Sunucu yanıt vermedi"));
+    }
+
     void fileFilter_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
@@ -93,5 +115,10 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUiSeam)
+int main(int argc, char **argv) {
+    // The program's own application object, so escaped exceptions take the program's path.
+    B2BUygulama app(argc, argv);
+    TestUiSeam t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_uiseam.moc"

@@ -8,6 +8,8 @@
 #include "grid.h"
 #include "machineid.h"
 #include "mainwindow.h"
+#include "listeyukle.h"
+#include "yenilersayfasi.h"
 #include "notifier.h"
 #include "proxim.h"
 #include "scriptserver.h"
@@ -92,15 +94,6 @@ protected:
 };
 
 } // namespace
-
-// Stands in for the system's browser.
-class UrlKaydedici : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &u) { urls << u; }
-};
 
 class TstMainWindow : public QObject {
     Q_OBJECT
@@ -369,12 +362,12 @@ private Q_SLOTS:
         useServer(f, down ? test::closedPort() : srv_->port);
         f.show();
         bool done = false, failed = false;
-        f.ListeYukle(
-            f.cxGrid6, f.gifyeniler, f.YENILER,
+        f.yenilerSayfasi->yukleyici()->Yukle(
+            *f.bagc, *f.sbilgi,
             [](TServerMethods1Client &p, const TSonucBilgisi &b) { return p.YenilerVer2(b.CARINO()); },
-            [&](bool basarisiz) {
+            [&](ListeYukleyici::Sonuc s) {
                 done = true;
-                failed = basarisiz;
+                failed = s == ListeYukleyici::Sonuc::Basarisiz;
             });
         QVERIFY(!f.cxGrid6->isEnabled());
         QVERIFY(!f.gifyeniler->isHidden());
@@ -442,8 +435,6 @@ private Q_SLOTS:
         a.host = QStringLiteral("127.0.0.1");
         a.webPort = 8080;
         SetAdresler(a);
-        UrlKaydedici opener;
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &opener, "open");
         OturumsuzForm f;
         test::FakeUi ui;
         f.FormCreate();
@@ -453,8 +444,7 @@ private Q_SLOTS:
         f.araedit->setText(QStringLiteral("ABC"));
         f.sPageControl1->setFocus();
         f.websitesi1->trigger();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QCOMPARE(opener.urls, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:8080/"))});
+        QCOMPARE(ui.documents, QStringList{QStringLiteral("http://127.0.0.1:8080/")});
         QCOMPARE(f.araedit->selectedText(), QStringLiteral("ABC"));
         QTRY_COMPARE(QApplication::focusWidget(), f.araedit);
         QTRY_VERIFY(f.baslangicBittiMi());
@@ -499,6 +489,7 @@ private Q_SLOTS:
             user_ = kayit(3);
         }
         test::FakeUi ui;
+        ui.modals.enqueue([](QDialog *d) { return d->exec(); }); // the real login window
         TForm1 f;
         std::atomic<bool> release{false};
         QStringList order;
