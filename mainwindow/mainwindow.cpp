@@ -425,6 +425,9 @@ void TForm1::buildTabs(QWidget *host) {
         SekmeSayfasi *page = t.page;
         connect(page, &SekmeSayfasi::baslikDegisti, this,
                 [this, page](const QString &caption) { SekmeBasligiYaz(page, caption); });
+        connect(page, &SekmeSayfasi::etkinlestirIstendi, this, [this, page] { sPageControl1->setCurrentWidget(page); });
+        connect(page, &SekmeSayfasi::listedenEkleIstendi, this,
+                [this, page] { ListedenEkle(page->grid(), page->kayitlar()); });
     }
     sPageControl1->setCurrentWidget(sstoklistesi);
     // Every showing of a tab reloads it; leaving the balances tab frees its window.
@@ -583,6 +586,30 @@ void TForm1::AcilisReklamGoster() {
     // The opening adverts are offered once per start, and only when the server counted some.
     if (_acilisadet == 0) return;
 }
+
+void TForm1::AramaTakipEt(const QString &arama) {
+    if (arama.trimmed().isEmpty()) return;
+    if (arama == QStringLiteral("#KAMPANYA#")) {
+        sPageControl1->setCurrentWidget(skampanyali);
+    } else if (arama == QStringLiteral("#YENİ#")) {
+        sPageControl1->setCurrentWidget(syeniler);
+    } else {
+        araedit->setText(arama);
+        stokSayfasi->Ara();
+    }
+}
+
+void TForm1::ListedenEkle(DataGrid *grid, RecordSet *kaynak) {
+    Q_UNUSED(grid);
+    Q_UNUSED(kaynak);
+}
+
+void TForm1::SepeteEkle(RecordSet *kaynak, int stokno) {
+    Q_UNUSED(kaynak);
+    Q_UNUSED(stokno);
+}
+
+void TForm1::TumSiparisleriAc(int stokno) { Q_UNUSED(stokno); }
 
 // ---------------------------------------------------------------------------------------------
 // Customer switch, basket reload

@@ -150,6 +150,14 @@ public:
     void CariDegistir();
     void SepetYukle();
     void AcilisReklamGoster();
+    // What an announcement or an advert leads to: the campaign tab, the new-items tab or a search.
+    void AramaTakipEt(const QString &arama);
+    // Adding the focused row of a list (stock, new items, campaign items) to the basket.
+    void ListedenEkle(DataGrid *grid, RecordSet *kaynak);
+    // The add-to-basket dialog for the current row of `kaynak`; `stokno` 0 when the list gives none.
+    void SepeteEkle(RecordSet *kaynak, int stokno);
+    // The all-orders window of an item (0: every item).
+    void TumSiparisleriAc(int stokno);
     // The closing question; true when the window may close.
     bool FormCloseQuery();
     bool baslangicBittiMi() const { return baslangicBitti_; }

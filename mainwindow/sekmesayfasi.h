@@ -45,6 +45,10 @@ public:
 
 Q_SIGNALS:
     void baslikDegisti(const QString &caption);
+    // The page wants to be the current tab (a search started elsewhere, for example).
+    void etkinlestirIstendi();
+    // Adding the focused row of this page's list to the basket (double-click, menu).
+    void listedenEkleIstendi();
 
 protected:
     Connection &bagc() const { return *baglam_.bagc; }

@@ -36,4 +36,6 @@ void SepetSayfasi::SepetYukle() {
     }
 }
 
+void SepetSayfasi::SepetSatirDegistir(int sirano) { Q_UNUSED(sirano); }
+
 } // namespace b2b

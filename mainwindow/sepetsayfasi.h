@@ -12,6 +12,8 @@ public:
 
     // Reloads the basket over a new connection (customer switch, stock list, order sending).
     void SepetYukle();
+    // The change dialog of the basket row with this line number.
+    void SepetSatirDegistir(int sirano);
 
     DataGrid *cxGrid2 = nullptr;
     RecordSet *sepet = nullptr;

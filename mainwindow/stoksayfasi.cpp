@@ -18,3 +18,9 @@ StokSayfasi::StokSayfasi(const AnaPencereBaglami &baglam, BusyIndicator *gif, QW
 }
 
 } // namespace b2b
+
+namespace b2b {
+
+void StokSayfasi::Ara() {}
+
+} // namespace b2b

@@ -12,6 +12,9 @@ class StokSayfasi : public SekmeSayfasi {
 public:
     StokSayfasi(const AnaPencereBaglami &baglam, BusyIndicator *gif, QWidget *parent = nullptr);
 
+    // The search as "Ara" runs it (Enter in the search box, announcements, adverts).
+    void Ara();
+
     // The main window's search box (it lives in the search bar above the tabs).
     QLineEdit *araedit = nullptr;
 
