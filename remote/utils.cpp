@@ -71,6 +71,24 @@ void SetResimAdresi(const QString &v) {
     QWriteLocker l(&g_endpointLock);
     g_resim = v;
 }
+QString BuyukHarf(const QString &s) {
+    // QString's case mapping is Unicode's own, never the locale's (QLocale::toUpper would follow
+    // the desktop); the dotless i is spelled out so that the rule is visible here.
+    QString out = s;
+    out.replace(u'\u0131', u'I');
+    return out.toUpper();
+}
+
+QString LatinBuyukHarf(const QString &s) {
+    static const std::pair<char16_t, char16_t> kHarfler[] = {
+        {u'ğ', u'g'}, {u'ü', u'u'}, {u'ş', u's'}, {u'ö', u'o'}, {u'ç', u'c'}, {u'Ğ', u'G'},
+        {u'Ü', u'U'}, {u'Ş', u'S'}, {u'İ', u'I'}, {u'Ö', u'O'}, {u'Ç', u'C'}, {u'ı', u'I'},
+    };
+    QString out = s;
+    for (const auto &[tr, latin] : kHarfler) out.replace(QChar(tr), QChar(latin));
+    return BuyukHarf(out);
+}
+
 void SetWebAdresi(const QString &v) {
     QWriteLocker l(&g_endpointLock);
     g_web = v;

@@ -32,6 +32,15 @@ inline constexpr int kBaglantiKurAttempts = 11;
 bool BaglantiKur(Connection &c, int mode);
 
 // Endpoint settings chosen at login.
+// The upper case the program's upper-case edits hold, the same on every desktop whatever its
+// locale: "i" and the dotless "ı" both become "I", the other Turkish letters their capitals
+// ("ş" -> "Ş", "ğ" -> "Ğ", ...). A Turkish desktop's own rule ("i" -> "İ") would make a typed
+// "bayi123" unmatchable against the server's "BAYI123".
+QString BuyukHarf(const QString &s);
+// The stock search box's form: Turkish letters replaced by plain Latin ones ("ğ" -> "g", "Ş" -> "S",
+// "İ" and "ı" -> "I", ...), then upper case as BuyukHarf; only Latin capitals, digits and signs remain.
+QString LatinBuyukHarf(const QString &s);
+
 QString SunucuAdresi();
 QString ResimAdresi();
 QString WebAdresi();

@@ -9,6 +9,7 @@
 #include "machineid.h"
 #include "notifier.h"
 #include "scriptserver.h"
+#include "uppercase.h"
 #include "utils.h"
 #include "wire.h"
 #include "zircon.h"
@@ -143,6 +144,16 @@ class TstGirisform : public QObject {
         return l;
     }
 
+    // Key presses carrying any letters (QTest's own key clicks know ASCII only).
+    static void keyText(QWidget *w, const QString &text) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+            QApplication::sendEvent(w, &release);
+        }
+    }
+
     static void type(Tgirisform *w, const QString &name, const QString &password) {
         w->adi->clear();
         w->sifre->clear();
@@ -250,6 +261,38 @@ private Q_SLOTS:
         QCOMPARE(w->sifre->displayText(), QStringLiteral("****"));
     }
 
+    // The same letters on every desktop: a Turkish locale must not turn "i" into "İ".
+    void typedLetters_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dotted i") << QStringLiteral("bayi123") << QStringLiteral("BAYI123");
+        QTest::newRow("dotless i") << QStringLiteral("ılık") << QStringLiteral("ILIK");
+        QTest::newRow("Turkish letters") << QStringLiteral("şoförçağ") << QStringLiteral("ŞOFÖRÇAĞ");
+        QTest::newRow("capital dotted I stays") << QStringLiteral("İnegöl") << QStringLiteral("İNEGÖL");
+    }
+    void typedLetters() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        auto l = open(srv_->port);
+        keyText(l->w->adi, typed);
+        keyText(l->w->sifre, typed);
+        QCOMPARE(l->w->adi->text(), shown);
+        QCOMPARE(l->w->sifre->text(), shown);
+        // Pasted text too.
+        l->w->adi->clear();
+        l->w->adi->insert(typed);
+        QCOMPARE(l->w->adi->text(), shown);
+    }
+
+    // The stock search box's form of the same validator: plain Latin capitals only.
+    void latinSearchBox() {
+        QLineEdit e;
+        e.setValidator(new BuyukHarfDogrulayici(&e, BuyukHarfKipi::Latin));
+        e.show();
+        keyText(&e, QStringLiteral("fren balatası çğ-İ1"));
+        QCOMPARE(e.text(), QStringLiteral("FREN BALATASI CG-I1"));
+    }
+
     void rememberedCredentials_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("checked");
@@ -264,6 +307,9 @@ private Q_SLOTS:
         QTest::newRow("lower case in the file shows upper case")
             << QByteArray("[kullanici]\nisim=bayi\nsifre=bayi123\nhatırla=1\n") << true << "BAYI"
             << "BAYI123";
+        QTest::newRow("Turkish letters in the file")
+            << QByteArray("[kullanici]\nisim=\xc5\x9f\xc4\xb1k\nsifre=i\xc3\xa7\nhatırla=1\n") << true
+            << QStringLiteral("ŞIK") << QStringLiteral("IÇ");
     }
     void rememberedCredentials() {
         QFETCH(QByteArray, file);

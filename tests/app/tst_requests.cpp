@@ -132,6 +132,9 @@ std::string compress(const std::string &in, int windowBits = 15 + 16) {
     return out;
 }
 
+// A progress text as the desktop's locale writes its numbers.
+QString yerel(QString text) { return text.replace(u'.', QLocale().decimalPoint()); }
+
 QByteArray readAll(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -266,6 +269,8 @@ private Q_SLOTS:
         QFETCH(qint64, read);
         QFETCH(qint64, length);
         QFETCH(QString, text);
+        // Numbers are written with the desktop's decimal separator (a comma on Turkish desktops).
+        text = yerel(text);
         QCOMPARE(Tdosyaindir::IlerlemeMetni(read, length), text);
         Tdosyaindir d(nullptr, 3, QStringLiteral("http://127.0.0.1:1/x"));
         bool abort = false;
@@ -302,7 +307,7 @@ private Q_SLOTS:
         d->show();
         QVERIFY(QTest::qWaitForWindowActive(d));
         QVERIFY(d->basladi);
-        QTRY_COMPARE(d->bilgi->text(), QStringLiteral("Bilgi: %50.00  İndirilen: 1.50/3.00 Mb"));
+        QTRY_COMPARE(d->bilgi->text(), yerel(QStringLiteral("Bilgi: %50.00  İndirilen: 1.50/3.00 Mb")));
         QCOMPARE(d->ProgressBar1->value() * 2, d->ProgressBar1->maximum());
         QVERIFY(!QFile::exists(setupFile())); // the leftover went before the download
 
@@ -323,7 +328,7 @@ private Q_SLOTS:
         QTRY_COMPARE(ui.exits, QList<int>{0});
         QCOMPARE(saved.count(), 1);
         QCOMPARE(web.hits.load(), 1);
-        QCOMPARE(d->bilgi->text(), QStringLiteral("Bilgi: %100.00  İndirilen: 3.00/3.00 Mb"));
+        QCOMPARE(d->bilgi->text(), yerel(QStringLiteral("Bilgi: %100.00  İndirilen: 3.00/3.00 Mb")));
         QCOMPARE(readAll(setupFile()), QByteArray::fromStdString(script));
         QTRY_COMPARE(readAll(marker), QByteArray("/silent"));
         QVERIFY(ui.shown.isEmpty());

@@ -261,6 +261,32 @@ private Q_SLOTS:
         SetBaglantiKurWait([](int) {});
     }
 
+    // Upper-case edits hold the same text on every desktop, Turkish or not.
+    void upperCase_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("latin");
+        QTest::newRow("dotted i") << QStringLiteral("bayi123") << QStringLiteral("BAYI123") << QStringLiteral("BAYI123");
+        QTest::newRow("dotless i") << QStringLiteral("ışık") << QStringLiteral("IŞIK") << QStringLiteral("ISIK");
+        QTest::newRow("capital dotted I") << QStringLiteral("İzmir") << QStringLiteral("İZMIR")
+                                          << QStringLiteral("IZMIR");
+        QTest::newRow("other Turkish letters") << QStringLiteral("çöğüş ÇÖĞÜŞ")
+                                               << QStringLiteral("ÇÖĞÜŞ ÇÖĞÜŞ") << QStringLiteral("COGUS COGUS");
+        QTest::newRow("digits and signs stay") << QStringLiteral("a-1/b.2 *") << QStringLiteral("A-1/B.2 *")
+                                               << QStringLiteral("A-1/B.2 *");
+        QTest::newRow("empty") << QString() << QString() << QString();
+    }
+    void upperCase() {
+        QFETCH(QString, typed);
+        QFETCH(QString, upper);
+        QFETCH(QString, latin);
+        QCOMPARE(BuyukHarf(typed), upper);
+        QCOMPARE(LatinBuyukHarf(typed), latin);
+        // Already upper-case text is left as it is (the edit re-checks on every key).
+        QCOMPARE(BuyukHarf(upper), upper);
+        QCOMPARE(LatinBuyukHarf(latin), latin);
+    }
+
     void folders() {
         QStandardPaths::setTestModeEnabled(true);
         const QString expected =
