@@ -543,6 +543,43 @@ private Q_SLOTS:
         QVERIFY(l->w->cikisIstendi());
     }
 
+    // The tab order starts at "Giriş": Enter presses a focused button, as Space does.
+    void enterPressesFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    }
+    void enterPressesFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        auto l = open(srv_->port);
+        type(l->w.get(), "BAYI", "BAYI123");
+        l->w->Button1->setFocus();
+        QCOMPARE(QApplication::focusWidget(), l->w->Button1);
+        QTest::keyClick(l->w->Button1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE_WITH_TIMEOUT(l->w->durum(), Tgirisform::Durum::Done, 20000);
+        QCOMPARE(fetches(), 1);
+
+        auto v = open(srv_->port);
+        v->w->Button2->setFocus();
+        QCOMPARE(QApplication::focusWidget(), v->w->Button2);
+        QTest::keyClick(v->w->Button2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(v->ui->exits, QList<int>{0});
+    }
+
+    // Enter in the check box presses nothing: there is no default button.
+    void enterOnCheckBoxDoesNothing() {
+        auto l = open(srv_->port);
+        type(l->w.get(), "BAYI", "BAYI123");
+        l->w->benihatirla->setFocus();
+        QTest::keyClick(l->w->benihatirla, Qt::Key_Return);
+        QCOMPARE(l->w->durum(), Tgirisform::Durum::Idle);
+        QVERIFY(l->ui->exits.isEmpty());
+        QVERIFY(l->w->benihatirla->isChecked());
+    }
+
     void noSecondAttemptWhileBusy() {
         auto l = open(srv_->port);
         type(l->w.get(), "BAYI", "BAYI123");
