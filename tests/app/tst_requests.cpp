@@ -788,6 +788,54 @@ private Q_SLOTS:
         QVERIFY(!ui.texts().contains(QStringLiteral("İsteğiniz Gönderildi!")));
     }
 
+    // Enter in a field (or Escape) keeps the window and what was typed; Enter on a focused button
+    // presses it; only "Kapat" (or the close box) closes the window.
+    void passwordRequestKeys() {
+        FakeUi ui;
+        Calls calls;
+        ScriptServer srv([&](const std::string &m, const std::string &body) -> ScriptAnswer {
+            calls.list.emplace_back(m, body);
+            if (m == "MobilCariBilgisiGetir") return {200, objectAnswer(firm().marshal())};
+            return {200, R"({"result":[1]})"};
+        });
+        auto c = loopbackConnection(srv.port);
+        std::unique_ptr<Tkullanicikayit> k(Tkullanicikayit::Ac(nullptr, *c, loginRecord()));
+        QStringList closedBy;
+        size_t sentByEnter = 0;
+        QStringList kept;
+        QTimer::singleShot(0, k.get(), [&] {
+            if (!QTest::qWaitForWindowActive(k.get())) return;
+            for (QLineEdit *e : k->findChildren<QLineEdit *>()) {
+                e->setFocus();
+                e->setText(QStringLiteral("Yazılan ") + e->objectName());
+                for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+                    QTest::keyClick(e, key);
+                    if (!k->isVisible()) closedBy << e->objectName() + QStringLiteral(":") + QString::number(key);
+                }
+                kept << e->text();
+            }
+            k->Button2->setFocus();
+            QTest::keyClick(k->Button2, Qt::Key_Return);
+            sentByEnter = calls.of("MailGonserCari").size();
+            if (k->isVisible()) {
+                k->Button1->setFocus();
+                QTest::keyClick(k->Button1, Qt::Key_Return);
+            }
+        });
+        QCOMPARE(k->exec(), int(QDialog::Rejected));
+        QVERIFY2(closedBy.isEmpty(), qPrintable(closedBy.join(u' ')));
+        QCOMPARE(kept.size(), 14);
+        for (const QString &t : kept) QVERIFY2(t.startsWith(QStringLiteral("Yazılan ")), qPrintable(t));
+        QCOMPARE(sentByEnter, size_t(1));
+        QCOMPARE(ui.texts(), QStringList{QStringLiteral("İsteğiniz Gönderildi!")});
+
+        // The window's close box closes it as "Kapat" does.
+        k->show();
+        QVERIFY(QTest::qWaitForWindowExposed(k.get()));
+        QVERIFY(k->close());
+        QCOMPARE(k->result(), int(QDialog::Rejected));
+    }
+
     void passwordRequestCloses() {
         FakeUi ui;
         ScriptServer srv([](const std::string &, const std::string &) -> ScriptAnswer {
