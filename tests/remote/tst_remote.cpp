@@ -10,7 +10,15 @@
 #include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QThread>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace b2b;
 using b2b::test::ScriptAnswer;
@@ -259,6 +267,45 @@ private Q_SLOTS:
         QVERIFY(ok->Connected());
         SetConnectionNotifier(nullptr);
         SetBaglantiKurWait([](int) {});
+    }
+
+    // A server that accepts the connection but never answers: opening gives up within seconds,
+    // not after a call's read time-out; a slow call keeps its own time-out.
+    void openGivesUpOnSilentServer() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&a), len), 0);
+        QCOMPARE(::listen(fd, 16), 0); // the kernel accepts; nobody reads or answers
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
+        Connection c;
+        c.Params[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+        c.Params[QStringLiteral("Port")] = QString::number(ntohs(a.sin_port));
+        QElapsedTimer t;
+        t.start();
+        try {
+            c.Open();
+            QFAIL("opening must fail");
+        } catch (const RemoteError &e) {
+            QVERIFY2(e.text.startsWith(QStringLiteral("127.0.0.1:")), qPrintable(e.text));
+        }
+        const qint64 took = t.elapsed();
+        ::close(fd);
+        QVERIFY2(took < 10000, qPrintable(QString::number(took)));
+        QVERIFY(!c.Connected());
+        QCOMPARE(c.Clone()->OpenTimeoutMs, c.OpenTimeoutMs);
+
+        ScriptServer slow([](const std::string &, const std::string &) -> ScriptAnswer {
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            return {200, R"({"result":["yavaş"]})"};
+        });
+        auto k = loopbackConnection(slow.port);
+        k->OpenTimeoutMs = 300;
+        k->Open();
+        TServerMethods1Client p(*k);
+        QCOMPARE(p.KayanYaziGetir(), QStringLiteral("yavaş"));
     }
 
     // Upper-case edits hold the same text on every desktop, Turkish or not.
