@@ -335,6 +335,37 @@ private Q_SLOTS:
         delete d;
     }
 
+    // A window manager that never activates the window: the download still starts when it is
+    // shown, and the window cannot be closed while it runs.
+    void downloadStartsWhenShownWithoutActivation() {
+        FakeUi ui;
+        const QString marker = data_.path() + QStringLiteral("/marker-noactivate");
+        const std::string script = setupScript(marker, 100000);
+        WebSite web;
+        web.serveHeld("/exe/TelvarSetupMerdal.exe", script, true);
+        web.start();
+        Tdosyaindir d(nullptr, 3, web.url("/exe/TelvarSetupMerdal.exe"));
+        struct NoActivation : QObject {
+            int swallowed = 0;
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() != QEvent::WindowActivate && e->type() != QEvent::ActivationChange) return false;
+                ++swallowed;
+                return true;
+            }
+        } noActivation;
+        d.installEventFilter(&noActivation);
+        d.show();
+        QTRY_COMPARE(web.hits.load(), 1);
+        QVERIFY(d.basladi);
+        QVERIFY(d.IndiriliyorMu());
+        QVERIFY(!d.close());
+        QVERIFY(d.isVisible());
+        web.released = true;
+        QTRY_COMPARE(ui.exits, QList<int>{0});
+        QCOMPARE(readAll(setupFile()), QByteArray::fromStdString(script));
+        QTRY_COMPARE(readAll(marker), QByteArray("/silent"));
+    }
+
     void downloadWithoutLength() {
         FakeUi ui;
         const QString marker = data_.path() + QStringLiteral("/marker-chunked");
