@@ -509,11 +509,22 @@ private Q_SLOTS:
             std::lock_guard<std::mutex> lk(m_);
             serverFails_ = !down;
         }
+        // The program's notifier: the fetch runs on a worker, whose attempt texts are shown on the
+        // UI thread before the login's own message.
+        UiBaglantiBildirici notifier;
+        SetConnectionNotifier(&notifier);
         auto l = open(down ? test::closedPort() : srv_->port);
         type(l->w.get(), "BAYI", "BAYI123");
         login(*l);
+        SetConnectionNotifier(nullptr);
         QCOMPARE(l->ui->olaylar,
                  QStringList({QStringLiteral("beep:1"), QStringLiteral("message:Hata:Bağlantı Kurulamadı !")}));
+        const int attempts = down ? kBaglantiKurAttempts : 0;
+        QCOMPARE(l->ui->shown.size(), attempts + 1);
+        for (int i = 0; i < attempts; ++i) {
+            QCOMPARE(l->ui->shown[i].what, QStringLiteral("plain"));
+            QVERIFY2(l->ui->shown[i].text.startsWith(QStringLiteral("127.0.0.1:")), qPrintable(l->ui->shown[i].text));
+        }
         QVERIFY(l->w->Button1->isEnabled());
         QCOMPARE(QApplication::focusWidget(), l->w->adi);
         QCOMPARE(l->bilgi.ADI(), QString()); // nothing copied from a failed fetch

@@ -386,7 +386,10 @@ private Q_SLOTS:
         QVERIFY(f.cxGrid6->isAttached());
         QVERIFY(!f.cxGrid6->isUpdating());
         if (down) {
-            QCOMPARE(ui.texts(), QStringList{QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!")});
+            // The worker's eleven attempts are shown on the UI thread, then the load's own message.
+            QCOMPARE(ui.shown.size(), kBaglantiKurAttempts + 1);
+            for (int i = 0; i < kBaglantiKurAttempts; ++i) QCOMPARE(ui.shown[i].what, QStringLiteral("plain"));
+            QCOMPARE(ui.texts().last(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
             QCOMPARE(f.YENILER->RecordCount(), 0);
         } else {
             QVERIFY(ui.shown.isEmpty());

@@ -237,34 +237,89 @@ private Q_SLOTS:
             QCOMPARE(ms, 500);
             ++waits;
         });
-        auto c = loopbackConnection(test::closedPort());
+        const int port = test::closedPort();
+        auto c = loopbackConnection(port);
+        // Every attempt shows the transport's own text for this server.
+        const auto checkAttempts = [&n, port] {
+            QCOMPARE(n.attempts.size(), 11);
+            for (const QString &t : std::as_const(n.attempts)) {
+                QVERIFY2(t.startsWith(QStringLiteral("127.0.0.1:%1 - ").arg(port)), qPrintable(t));
+                QVERIFY2(t.contains(QStringLiteral("onnect")), qPrintable(t)); // "Couldn't connect", "Connection refused"
+            }
+        };
         QVERIFY(!BaglantiKur(*c, 0));
-        QCOMPARE(n.attempts.size(), 11);
+        checkAttempts();
         QCOMPARE(waits, 11);
         QVERIFY(n.finals.isEmpty());
-        QVERIFY(!n.attempts.first().isEmpty());
 
         n.attempts.clear();
         QVERIFY(!BaglantiKur(*c, 1));
-        QCOMPARE(n.attempts.size(), 11);
+        checkAttempts();
         QCOMPARE(n.finals, QStringList{QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!")});
         QVERIFY(!c->Connected());
 
-        // On a worker thread nothing is shown.
-        n.attempts.clear();
-        n.finals.clear();
-        bool result = true;
-        QThread *worker = QThread::create([&] { result = BaglantiKur(*loopbackConnection(test::closedPort()), 1); });
-        worker->start();
-        worker->wait();
-        delete worker;
-        QVERIFY(!result);
-        QVERIFY(n.attempts.isEmpty() && n.finals.isEmpty());
-
         ScriptServer srv(echoFirst);
         auto ok = loopbackConnection(srv.port);
+        n.attempts.clear();
+        n.finals.clear();
         QVERIFY(BaglantiKur(*ok, 1));
         QVERIFY(ok->Connected());
+        QVERIFY(n.attempts.isEmpty() && n.finals.isEmpty());
+        SetConnectionNotifier(nullptr);
+        SetBaglantiKurWait([](int) {});
+    }
+
+    // On a worker the texts are shown on the UI thread, and the worker goes on only after each.
+    void baglantiKurOnWorker() {
+        struct ThreadNotifier : ConnectionNotifier {
+            QStringList texts;
+            QList<QThread *> threads;
+            const std::atomic<bool> *workerDone = nullptr;
+            int shownAfterReturn = 0; // messages shown after BaglantiKur had already returned
+            void attemptFailed(const QString &t) override { note(t); }
+            void connectionFailed(const QString &m) override { note(m); }
+            void note(const QString &t) {
+                texts << t;
+                threads << QThread::currentThread();
+                if (workerDone->load()) ++shownAfterReturn;
+            }
+        } n;
+        std::atomic<bool> done{false};
+        n.workerDone = &done;
+        SetConnectionNotifier(&n);
+        QList<QThread *> waitThreads;
+        SetBaglantiKurWait([&](int) { waitThreads << QThread::currentThread(); });
+        bool result = true;
+        QThread *worker = QThread::create([&] {
+            result = BaglantiKur(*loopbackConnection(test::closedPort()), 1);
+            done = true;
+        });
+        worker->start();
+        QTRY_VERIFY(done.load());
+        worker->wait();
+        QVERIFY(!result);
+        QCOMPARE(n.texts.size(), 12);
+        QCOMPARE(n.texts.last(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
+        for (int i = 0; i < 11; ++i) QVERIFY2(n.texts[i].startsWith(QStringLiteral("127.0.0.1:")), qPrintable(n.texts[i]));
+        QCOMPARE(n.threads, QList<QThread *>(12, QThread::currentThread()));
+        QCOMPARE(n.shownAfterReturn, 0);
+        QCOMPARE(waitThreads, QList<QThread *>(11, worker));
+
+        // Mode 0 on a worker: the attempts only.
+        n.texts.clear();
+        n.threads.clear();
+        done = false;
+        QThread *quiet = QThread::create([&] {
+            result = BaglantiKur(*loopbackConnection(test::closedPort()), 0);
+            done = true;
+        });
+        quiet->start();
+        QTRY_VERIFY(done.load());
+        quiet->wait();
+        QCOMPARE(n.texts.size(), 11);
+        QCOMPARE(n.threads, QList<QThread *>(11, QThread::currentThread()));
+        delete worker;
+        delete quiet;
         SetConnectionNotifier(nullptr);
         SetBaglantiKurWait([](int) {});
     }
