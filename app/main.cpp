@@ -27,6 +27,9 @@ int main(int argc, char **argv) {
         }
     }
 
+    // The embedded web view of the request page shares OpenGL contexts; this must be set before
+    // the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     b2b::IstemciAdresleri adresler = b2b::VarsayilanAdresler();
     QString message;

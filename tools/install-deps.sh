@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and run, and generates the
 # Turkish locale the tests also run under. Safe to run repeatedly; skips apt when everything is
-# already present.
+# already present. B2B_WEBENGINE=0 leaves Qt WebEngine out (the request page then opens in the
+# system browser).
 set -euo pipefail
 
 PKGS=(
@@ -16,7 +17,7 @@ PKGS=(
   xvfb xauth x11-apps xdotool imagemagick unzip curl sqlite3 fonts-dejavu-core ccache
   locales
 )
-if [ "${B2B_WEBENGINE:-0}" = 1 ]; then PKGS+=(qt6-webengine-dev); fi
+if [ "${B2B_WEBENGINE:-1}" = 1 ]; then PKGS+=(qt6-webengine-dev); fi
 
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
