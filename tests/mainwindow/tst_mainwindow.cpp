@@ -6,6 +6,8 @@
 #include "fakeui.h"
 #include "girisform.h"
 #include "grid.h"
+#include "griddemodata.h"
+#include "gridmodel.h"
 #include "machineid.h"
 #include "mainwindow.h"
 #include "notifier.h"
@@ -413,11 +415,30 @@ private Q_SLOTS:
         f.sPageControl1->setCurrentWidget(f.syeniler);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.YENILER->Load(makeDemoTable(f.cxGrid6->layout(), 25));
         f.GenislikKurali(f.cxGrid6);
         // "Açıklama" weighs 3 and "Barkod" 2 in the new-items grid.
         const int adi = f.cxGrid6->columnWidth(QStringLiteral("ADI"));
         const int barkod = f.cxGrid6->columnWidth(QStringLiteral("BARKOD"));
         QCOMPARE(adi * 2 == barkod * 3, weights);
+        if (weights) return;
+        // Fitted: every visible column as wide as its widest header or cell text (plus the cell's
+        // padding and filter button), none cut and none stretched to a share of the width.
+        const GridModel *m = f.cxGrid6->model();
+        const QFontMetrics hfm(f.cxGrid6->header()->font());
+        const QFontMetrics cfm(f.cxGrid6->view()->font());
+        const std::vector<int> cols = f.cxGrid6->visibleColumns();
+        QVERIFY(cols.size() > 5);
+        for (int c : cols) {
+            const ColumnSpec &cs = f.cxGrid6->layout().columns[size_t(c)];
+            int content = hfm.horizontalAdvance(cs.headerText());
+            if (cs.kind == CellKind::Text)
+                for (int row = 0; row < m->rowCount(); ++row)
+                    content = std::max(content, cfm.horizontalAdvance(m->displayText(m->recordAt(row), c)));
+            const int w = f.cxGrid6->header()->sectionSize(c);
+            QVERIFY2(w >= content && w <= content + 48,
+                     qPrintable(QStringLiteral("%1: width %2, content %3").arg(cs.headerText()).arg(w).arg(content)));
+        }
     }
 
     void stockGridWidthsWaitForSearch_data() {
