@@ -2,6 +2,7 @@
 // the customer switch, list loading, the width rule, and the start-up through the real login.
 
 #include "busyindicator.h"
+#include "darekran.h"
 #include "endpoints.h"
 #include "fakeui.h"
 #include "girisform.h"
@@ -439,6 +440,60 @@ private Q_SLOTS:
             QVERIFY2(w >= content && w <= content + 48,
                      qPrintable(QStringLiteral("%1: width %2, content %3").arg(cs.headerText()).arg(w).arg(content)));
         }
+    }
+
+    // A 1024 x 768 screen (and a wide but low one): nothing of the window is cut off, whatever the
+    // header and the tab captions hold.
+    void fitsSmallScreens_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("tip");
+        QTest::newRow("1024 x 768, dealer") << QSize(1024, 768) << 0;
+        QTest::newRow("1024 x 768, representative") << QSize(1024, 768) << 2;
+        QTest::newRow("1366 x 768, dealer") << QSize(1366, 768) << 0;
+    }
+    void fitsSmallScreens() {
+        QFETCH(QSize, screen);
+        QFETCH(int, tip);
+        TForm1 f;
+        f.RolDuzeniUygula(tip);
+        f.sbilgi->SetADI(QStringLiteral("UZUNKULLANICIADI"));
+        f.sbilgi->SetCariAdi(QStringLiteral("Demirbaş Otomotiv Yedek Parça Sanayi ve Ticaret Anonim Şirketi"));
+        f.sbilgi->SetSaticiAdi(QStringLiteral("Kemal Aksoy"));
+        f.sbilgi->SetSaticiTelefon(QStringLiteral("0532 555 11 01"));
+        f.sbilgi->SetSaticiMail(QStringLiteral("kemal.aksoy@telvarotomotiv.com.tr"));
+        f.AnaBilgiAl();
+        f.SekmeBasligiYaz(f.sstoklistesi, QStringLiteral("12345=Stok Listesi"));
+        f.SekmeBasligiYaz(f.skampanyali, QStringLiteral("1234=Kampanyalı"));
+        f.SekmeBasligiYaz(f.sTabbakiyeler, QStringLiteral("-1234567,89=Bakiyeler"));
+        QVERIFY2(f.minimumSizeHint().width() <= 1024, qPrintable(QString::number(f.minimumSizeHint().width())));
+        QVERIFY(f.minimumSizeHint().height() <= 768);
+        f.resize(screen);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.size(), screen);
+        const auto inside = [&f](QWidget *w) { return f.rect().contains(QRect(w->mapTo(&f, QPoint(0, 0)), w->size())); };
+        QVERIFY(inside(f.Button3));       // the general menu
+        QVERIFY(inside(f.RxGIFAnimator1)); // the header banner
+        QCOMPARE(f.RxGIFAnimator1->size(), QSize(409, 100));
+        QVERIFY(inside(f.cxGrid1));
+        // Every tab 120 x 45 px, all of them inside the bar, each caption whole on its lines.
+        auto *bar = qobject_cast<SekmeCubugu *>(f.sPageControl1->tabBar());
+        QVERIFY(bar);
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i)) continue;
+            QCOMPARE(bar->tabRect(i).size(), QSize(120, 45));
+            QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(bar->tabText(i)));
+            QFont font;
+            const QStringList lines = bar->satirlar(i, &font);
+            QVERIFY2(lines.size() <= 2, qPrintable(lines.join(u'|')));
+            QVERIFY(font.pixelSize() >= 10);
+            QCOMPARE(lines.join(QString()).remove(u' '), bar->tabText(i).remove(u' '));
+        }
+        // The header gave way: the long texts are elided, not the window widened.
+        auto *firma = qobject_cast<KisalanEtiket *>(f.cariadilbl);
+        QVERIFY(firma);
+        QCOMPARE(firma->text(), f.sbilgi->CariAdi());
+        if (screen.width() == 1024) QVERIFY(firma->gorunenMetin().endsWith(QChar(0x2026)));
     }
 
     void stockGridWidthsWaitForSearch_data() {
