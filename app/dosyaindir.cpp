@@ -171,13 +171,17 @@ void Tdosyaindir::SetAdres(const QString &address) {
 
 bool Tdosyaindir::event(QEvent *e) {
     const bool r = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate) FormActivate();
     if (e->type() == QEvent::Show) {
         if (QScreen *s = screen()) {
             QRect g = frameGeometry();
             g.moveCenter(s->availableGeometry().center());
             move(g.topLeft());
         }
+        // The download starts once the window is on the screen, whether or not the window
+        // manager activates it: an idle window could be closed and the login would go on with
+        // the outdated program. Queued, so that a message about a local file error is not shown
+        // from inside the show event.
+        QMetaObject::invokeMethod(this, &Tdosyaindir::FormActivate, Qt::QueuedConnection);
     }
     return r;
 }

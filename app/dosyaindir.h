@@ -45,6 +45,7 @@ public:
     QNetworkAccessManager *NetHTTPClient1 = nullptr;
     bool basladi = false;
 
+    // Starts the download (once) when the window is shown.
     void FormActivate();
     void Indir();
     // Starts the setup program without waiting and ends the process. False (with a message) when it

@@ -1,5 +1,7 @@
 #include "formistekyeni.h"
 
+#include "dugmetusu.h"
+
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +12,7 @@
 
 #ifdef B2B_HAVE_WEBENGINE
 #include <QWebEngineView>
+#include <unistd.h>
 #endif
 
 namespace b2b {
@@ -39,6 +42,10 @@ TWebTarayici::TWebTarayici(QWidget *parent) : QWidget(parent) {
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
 #ifdef B2B_HAVE_WEBENGINE
+    // The browser engine refuses to start for the superuser unless its sandbox is off; a program
+    // run as root (kiosk set-ups, test machines) would otherwise lose the page and the process.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     view_ = new QWebEngineView(this);
     l->addWidget(view_);
 #else
@@ -83,6 +90,10 @@ Tformistekyeni::Tformistekyeni(QWidget *owner) : QDialog(owner) {
     Button1 = new QPushButton(QStringLiteral("Kapat"), Panel1);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setFixedWidth(131);
+    // Enter in the page's form must not close the window through a default button.
+    Button1->setAutoDefault(false);
+    Button1->setDefault(false);
+    EnterIleBasilsin(Button1);
     auto *pl = new QHBoxLayout(Panel1);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->addWidget(Button1);

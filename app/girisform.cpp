@@ -4,6 +4,7 @@
 #include "beklesinu.h"
 #include "busyindicator.h"
 #include "dosyaindir.h"
+#include "dugmetusu.h"
 #include "endpoints.h"
 #include "formistekyeni.h"
 #include "machineid.h"
@@ -142,6 +143,7 @@ Tgirisform::Tgirisform(QWidget *owner) : QDialog(nullptr) {
     for (QPushButton *b : {Button1, Button2}) {
         b->setAutoDefault(false); // Enter in the fields has its own meaning
         b->setDefault(false);
+        EnterIleBasilsin(b); // the tab order starts here: Enter presses the focused button
     }
 
     benihatirla = new QCheckBox(QStringLiteral("Beni hatırla"), this);

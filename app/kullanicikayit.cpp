@@ -1,5 +1,6 @@
 #include "kullanicikayit.h"
 
+#include "dugmetusu.h"
 #include "proxim.h"
 #include "uiseam.h"
 #include "utils.h"
@@ -8,6 +9,7 @@
 #include "machineid.h"
 #endif
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -140,6 +142,14 @@ Tkullanicikayit::Tkullanicikayit(QWidget *owner, const Connection &_c, const TSo
     setTabOrder(kargoambar, Button2);
     setTabOrder(Button2, Button1);
 
+    // No default button: Enter in a field must not close the window and lose what was typed.
+    // A focused button still answers Enter.
+    for (QPushButton *b : {Button1, Button2}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        EnterIleBasilsin(b);
+    }
+
     connect(Button1, &QPushButton::clicked, this, &Tkullanicikayit::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tkullanicikayit::Button2Click);
 
@@ -236,6 +246,16 @@ void Tkullanicikayit::Button2Click() {
     if (Kontrol()) IstekGonder();
 }
 
-void Tkullanicikayit::Button1Click() { reject(); }
+void Tkullanicikayit::Button1Click() { done(QDialog::Rejected); }
+
+void Tkullanicikayit::reject() {
+    // Escape does not close the window either: only "Kapat" (or the window's close box) does.
+}
+
+void Tkullanicikayit::closeEvent(QCloseEvent *e) {
+    // The close box: the window closes with the modal result Cancel, like "Kapat".
+    e->accept();
+    QDialog::done(QDialog::Rejected);
+}
 
 } // namespace b2b

@@ -32,6 +32,8 @@ public:
     void IstekGonder();
     void Button2Click();
     void Button1Click();
+    // Escape is ignored: only "Kapat" and the close box close the window.
+    void reject() override;
 
     // Components in declaration order.
     QWidget *Panel1 = nullptr;
@@ -68,6 +70,9 @@ public:
     TIstek durum = TIstek::teski;
     std::unique_ptr<Connection> con;
     TSonucBilgisi Bilgim;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     QString bilgisayarId() const;

@@ -17,16 +17,21 @@ target_compile_definitions(b2b_machine PRIVATE
   B2B_DEFAULT_WEB_PORT=${B2B_DEFAULT_WEB_PORT}
 )
 
+# The upper-case edit validator (header only), for every window with upper-case edits.
+add_library(b2b_uppercase INTERFACE)
+target_sources(b2b_uppercase INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/uppercase.h)
+target_include_directories(b2b_uppercase INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(b2b_uppercase INTERFACE b2b_remote Qt6::Gui)
+
 # Login window, connection notifier, the "Zircon" style and the busy animation.
 add_library(b2b_login STATIC
   girisform.cpp girisform.h
   notifier.cpp notifier.h
   zircon.cpp zircon.h zircon.qrc zircon.qss
   busyindicator.cpp busyindicator.h
-  uppercase.h
 )
 target_include_directories(b2b_login PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(b2b_login PUBLIC b2b_machine b2b_requests b2b_ui b2b_remote Qt6::Widgets)
+target_link_libraries(b2b_login PUBLIC b2b_machine b2b_requests b2b_ui b2b_remote b2b_uppercase Qt6::Widgets)
 
 # The client program: start-up only; the windows live in their libraries.
 add_executable(b2b-client main.cpp)

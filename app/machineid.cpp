@@ -79,7 +79,81 @@ QString macText(const QByteArray &sysfsAddress) {
     return out.join(u'-');
 }
 
+// The root file system's line of mountinfo: its device number ("259:2") and its source
+// ("/dev/nvme0n1p2"). The last line for "/" wins: it is the one mounted on top.
+bool kokBagla(const QString &mountinfo, QString *majMin, QString *kaynak) {
+    const QByteArray text = readSmall(mountinfo, 1 << 20);
+    bool found = false;
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        // id parent maj:min root mountpoint options [optional...] - fstype source superoptions
+        if (f.size() < 7 || f[4] != "/") continue;
+        const qsizetype dash = f.indexOf("-", 6);
+        *majMin = QString::fromLatin1(f[2]);
+        *kaynak = dash > 0 && dash + 2 < f.size() ? QString::fromUtf8(f[dash + 2]) : QString();
+        found = true;
+    }
+    return found;
+}
+
+// The sysfs directory of a block device (whole disk or partition), resolved to its place under
+// devices/ so that a partition's parent directory is its disk.
+QString aygitDizini(const QString &path) {
+    const QString c = QFileInfo(path).canonicalFilePath();
+    return c.isEmpty() || !QFileInfo(c).isDir() ? QString() : c;
+}
+
+QString kaynakDizini(const MakineKaynaklari &k, const QString &kaynak) {
+    if (!kaynak.startsWith(QLatin1String("/dev/"))) return {};
+    // A device-mapper name ("/dev/mapper/vg-root") is found by the names sysfs keeps.
+    if (kaynak.startsWith(QLatin1String("/dev/mapper/"))) {
+        const QString ad = kaynak.mid(12);
+        const QString block = k.sysfs + QStringLiteral("/block");
+        for (const QString &n : QDir(block).entryList({QStringLiteral("dm-*")}, QDir::Dirs | QDir::System, QDir::Name))
+            if (QString::fromUtf8(readSmall(block + u'/' + n + QStringLiteral("/dm/name")).trimmed()) == ad)
+                return aygitDizini(block + u'/' + n);
+        return {};
+    }
+    return aygitDizini(k.sysfs + QStringLiteral("/class/block/") + QFileInfo(kaynak).fileName());
+}
+
+// Down from a device to the physical disk under it: a partition to its disk, a device-mapper or
+// RAID device to the first of the devices it is built on (by name).
+QString fizikselDisk(const QString &dizin, int derinlik = 0) {
+    if (dizin.isEmpty() || derinlik > 8) return {};
+    if (QFileInfo::exists(dizin + QStringLiteral("/partition"))) return fizikselDisk(QFileInfo(dizin).absolutePath(), derinlik + 1);
+    const QStringList alt =
+        QDir(dizin + QStringLiteral("/slaves")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    for (const QString &a : alt) {
+        const QString d = fizikselDisk(aygitDizini(dizin + QStringLiteral("/slaves/") + a), derinlik + 1);
+        if (!d.isEmpty()) return d;
+    }
+    if (!alt.isEmpty()) return {};
+    return QFileInfo::exists(dizin + QStringLiteral("/device")) ? QFileInfo(dizin).fileName() : QString();
+}
+
+QString seriNo(const MakineKaynaklari &k, const QString &dir) {
+    QString serial = cleanSerial(readSmall(dir + QStringLiteral("/serial")));
+    if (serial.isEmpty()) serial = cleanSerial(readSmall(dir + QStringLiteral("/device/serial")));
+    if (serial.isEmpty()) serial = serialFromVpd80(readSmall(dir + QStringLiteral("/device/vpd_pg80")));
+    if (serial.isEmpty())
+        serial = serialFromUdev(k.udevData, QString::fromLatin1(readSmall(dir + QStringLiteral("/dev")).trimmed()));
+    return serial;
+}
+
 } // namespace
+
+QString SistemDiskiAdi(const MakineKaynaklari &k) {
+    QString majMin, kaynak;
+    if (!kokBagla(k.mountinfo, &majMin, &kaynak)) return {};
+    // The device number leads to the device unless the file system has none of its own (btrfs,
+    // for one, reports an anonymous number); then the mount source names it.
+    QString dizin = aygitDizini(k.sysfs + QStringLiteral("/dev/block/") + majMin);
+    if (dizin.isEmpty()) dizin = kaynakDizini(k, kaynak);
+    const QString disk = fizikselDisk(dizin);
+    // Only a disk sysfs lists as a block device counts.
+    return !disk.isEmpty() && QFileInfo::exists(k.sysfs + QStringLiteral("/block/") + disk) ? disk : QString();
+}
 
 void SetMakineKaynaklari(const MakineKaynaklari &k) {
     QMutexLocker l(&g_lock);
@@ -93,19 +167,16 @@ MakineKaynaklari CurrentMakineKaynaklari() {
 
 QString DiskSeriNoAl(const MakineKaynaklari &k) {
     const QString blockDir = k.sysfs + QStringLiteral("/block");
+    // The system disk decides, as drive 0 does elsewhere: a card reader or a USB disk inserted
+    // later must not change the identifier. A disk without a serial gives the empty text and the
+    // adapter address takes over.
+    const QString sistem = SistemDiskiAdi(k);
+    if (!sistem.isEmpty()) return seriNo(k, blockDir + u'/' + sistem);
     QStringList names = QDir(blockDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     names.sort(); // by name: nvme0n1, sda, sdb, vda ...
     for (const QString &name : std::as_const(names)) {
         const QString dir = blockDir + u'/' + name;
-        if (!isPhysicalDisk(dir)) continue;
-        // The first physical disk decides, as drive 0 does elsewhere; a disk without a serial
-        // gives the empty text and the adapter address takes over.
-        QString serial = cleanSerial(readSmall(dir + QStringLiteral("/serial")));
-        if (serial.isEmpty()) serial = cleanSerial(readSmall(dir + QStringLiteral("/device/serial")));
-        if (serial.isEmpty()) serial = serialFromVpd80(readSmall(dir + QStringLiteral("/device/vpd_pg80")));
-        if (serial.isEmpty())
-            serial = serialFromUdev(k.udevData, QString::fromLatin1(readSmall(dir + QStringLiteral("/dev")).trimmed()));
-        return serial;
+        if (isPhysicalDisk(dir)) return seriNo(k, dir);
     }
     return {};
 }

@@ -13,14 +13,20 @@ namespace b2b {
 struct MakineKaynaklari {
     QString sysfs = QStringLiteral("/sys");
     QString udevData = QStringLiteral("/run/udev/data");
+    QString mountinfo = QStringLiteral("/proc/self/mountinfo"); // where the root file system lies
 };
 void SetMakineKaynaklari(const MakineKaynaklari &k);
 MakineKaynaklari CurrentMakineKaynaklari();
 
-// The first physical disk's serial number, upper-cased and trimmed; empty when none is found.
-// The first physical disk is the first block device by name that has a device behind it and is
-// not removable; its serial comes from sysfs, else from the udev database.
+// The system disk's serial number, upper-cased and trimmed; empty when none is found.
+// The system disk is the physical disk under the root file system, found through its partition
+// and any device-mapper or RAID layers. When that cannot be told (a container, an unknown
+// layer), it is the first block device by name that has a device behind it and is not removable.
+// The serial comes from sysfs, else from the udev database.
 QString DiskSeriNoAl(const MakineKaynaklari &k);
+// The name of the physical disk under the root file system ("nvme0n1", "sda"); empty when it
+// cannot be told.
+QString SistemDiskiAdi(const MakineKaynaklari &k);
 // The first network adapter's hardware address as "AA-BB-CC-DD-EE-FF", skipping all-zero
 // addresses; adapters with hardware behind them come before virtual ones (whose addresses may
 // change between boots). Empty when there is none.

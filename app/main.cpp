@@ -1,6 +1,7 @@
 // b2b-client: reads the endpoint options, applies the style, creates the main window (which runs
 // the login) and runs the message loop.
 
+#include "dugmetusu.h"
 #include "endpoints.h"
 #include "machineid.h"
 #include "mainwindow.h"
@@ -27,6 +28,9 @@ int main(int argc, char **argv) {
         }
     }
 
+    // The embedded web view of the request page shares OpenGL contexts; this must be set before
+    // the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     b2b::B2BUygulama app(argc, argv);
     b2b::IstemciAdresleri adresler = b2b::VarsayilanAdresler();
     QString message;
@@ -40,6 +44,7 @@ int main(int argc, char **argv) {
 
     b2b::ZirconUygula(app); // the platform's look is fine when the style cannot be applied
     b2b::BaglantiBildiricisiKur();
+    b2b::EnterIleBasilsin(&app); // every focused push button of the program answers Enter
 
     b2b::TForm1 form;
     form.FormCreate();

@@ -14,8 +14,8 @@ if(TARGET b2b_machine)
   target_compile_definitions(b2b_requests PUBLIC B2B_HAVE_MACHINEID)
 endif()
 
-# The request page is shown inside the program when Qt WebEngine is installed
-# (tools/install-deps.sh with B2B_WEBENGINE=1); otherwise it opens in the system browser.
+# The request page is shown inside the program when Qt WebEngine is installed (tools/install-deps.sh
+# installs it unless B2B_WEBENGINE=0); otherwise it opens in the system browser.
 option(B2B_USE_WEBENGINE "Show web pages inside the program when Qt WebEngine is available" ON)
 if(B2B_USE_WEBENGINE)
   find_package(Qt6 QUIET COMPONENTS WebEngineWidgets)
@@ -24,6 +24,8 @@ if(B2B_USE_WEBENGINE AND TARGET Qt6::WebEngineWidgets)
   target_link_libraries(b2b_requests PRIVATE Qt6::WebEngineWidgets)
   target_compile_definitions(b2b_requests PRIVATE B2B_HAVE_WEBENGINE)
   message(STATUS "Request page: embedded web view (Qt WebEngine)")
+  set(B2B_REQUEST_PAGE_EMBEDDED ON CACHE INTERNAL "The request page is shown inside the program")
 else()
   message(STATUS "Request page: system browser (Qt WebEngine not used)")
+  set(B2B_REQUEST_PAGE_EMBEDDED OFF CACHE INTERNAL "The request page is shown inside the program")
 endif()

@@ -68,10 +68,36 @@ private:
 
 QString errorText(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
 
+// The workbook writer prints numbers with the C library, which follows the process's numeric
+// locale: on a Turkish desktop 1234.5 would be written "1234,5", which no spreadsheet program
+// reads as a number. The writing thread uses the C rules for numbers while a workbook is written.
+class CSayiKurallari {
+public:
+    CSayiKurallari() {
+        if (locale_t base = duplocale(LC_GLOBAL_LOCALE)) {
+            c_ = newlocale(LC_NUMERIC_MASK, "C", base);
+            if (!c_) freelocale(base);
+        }
+        if (c_) old_ = uselocale(c_);
+    }
+    ~CSayiKurallari() {
+        if (!c_) return;
+        uselocale(old_);
+        freelocale(c_);
+    }
+    CSayiKurallari(const CSayiKurallari &) = delete;
+    CSayiKurallari &operator=(const CSayiKurallari &) = delete;
+
+private:
+    locale_t c_ = nullptr;
+    locale_t old_ = nullptr;
+};
+
 } // namespace
 
 bool writeGridWorkbook(const GridModel &model, const std::vector<ExportColumn> &columns, const QString &path,
                        QString *error) {
+    const CSayiKurallari cSayilari;
     const QByteArray file = path.toLocal8Bit();
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;

@@ -100,9 +100,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget *owner, const MessageRequest
     case MsgKind::Confirmation: box->setIcon(QMessageBox::Question); break;
     case MsgKind::Custom: break;
     }
-    QFont f = box->font();
-    f.setPointSize(15);
-    box->setFont(f);
+    setMessageFont(*box);
     // One role for all buttons keeps them in the program's order (Yes, No, OK, ...) whatever the
     // desktop's convention; Escape answers like the dialog's cancelling button.
     QAbstractButton *escape = nullptr;
@@ -129,21 +127,30 @@ int WidgetUiSeam::messageDialog(QWidget *owner, const MessageRequest &req) {
     return clicked ? clicked->property("modalResult").toInt() : int(mrCancel);
 }
 
+void setMessageFont(QWidget &dialog) {
+    QFont f = dialog.font();
+    f.setPointSize(15);
+    dialog.setFont(f);
+}
+
 void WidgetUiSeam::plainMessage(const QString &text) {
     QMessageBox box;
-    QFont f = box.font();
-    f.setPointSize(15);
-    box.setFont(f);
+    setMessageFont(box);
     box.setWindowTitle(QApplication::applicationName());
     box.setText(text);
     box.addButton(QStringLiteral("Tamam"), QMessageBox::AcceptRole);
     box.exec();
 }
 
+std::unique_ptr<QMessageBox> makeWarningBox(QWidget *owner, const QString &caption, const QString &text) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, caption, text, QMessageBox::NoButton, owner);
+    setMessageFont(*box);
+    box->addButton(QStringLiteral("Tamam"), QMessageBox::AcceptRole);
+    return box;
+}
+
 void WidgetUiSeam::warningBox(QWidget *owner, const QString &caption, const QString &text) {
-    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, owner);
-    box.addButton(QStringLiteral("Tamam"), QMessageBox::AcceptRole);
-    box.exec();
+    makeWarningBox(owner, caption, text)->exec();
 }
 
 QString qtFileFilter(const QString &filter) {

@@ -110,6 +110,10 @@ public:
 // The dialog WidgetUiSeam shows, built but not run: buttons in the program's order, each with
 // its modal result in the "modalResult" property.
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget *owner, const MessageRequest &req);
+// The standard warning box WidgetUiSeam::warningBox shows, built but not run.
+std::unique_ptr<QMessageBox> makeWarningBox(QWidget *owner, const QString &caption, const QString &text);
+// Every message dialog of the program draws its text in the 15-point message font.
+void setMessageFont(QWidget &dialog);
 
 // The program's message dialog: caption by kind, Turkish button texts, default button by code.
 int MesajKutusu(const QString &message, MsgKind kind, int buttons, int defaultButton, QWidget *owner = nullptr);

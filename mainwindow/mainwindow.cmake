@@ -12,4 +12,4 @@ add_library(b2b_mainwindow STATIC
   bakiyesayfasi.cpp bakiyesayfasi.h
 )
 target_include_directories(b2b_mainwindow PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(b2b_mainwindow PUBLIC b2b_login b2b_grid b2b_listload b2b_marquee b2b_mailform b2b_requests b2b_remote Qt6::Widgets)
+target_link_libraries(b2b_mainwindow PUBLIC b2b_login b2b_grid b2b_listload b2b_darekran b2b_marquee b2b_mailform b2b_requests b2b_remote Qt6::Widgets)

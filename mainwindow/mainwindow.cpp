@@ -11,6 +11,7 @@
 
 #include "beklesinu.h"
 #include "busyindicator.h"
+#include "darekran.h"
 #include "endpoints.h"
 #include "girisform.h"
 #include "grid.h"
@@ -257,11 +258,13 @@ void TForm1::buildHeader(QWidget *host) {
     g->addWidget(baslikEtiketi(QStringLiteral("Kullanıcı: "), info), 0, 0);
     g->addWidget(baslikEtiketi(QStringLiteral("Firma: "), info), 1, 0);
     g->addWidget(baslikEtiketi(QStringLiteral("Temsilci: "), info), 2, 0);
-    kullanicilbl = new QLabel(info);
+    // The values give way on a narrow screen (their text is elided) before the banner or the menu
+    // button would be pushed out of the window.
+    kullanicilbl = new KisalanEtiket(info);
     kullanicilbl->setObjectName(QStringLiteral("kullanicilbl"));
-    cariadilbl = new QLabel(info);
+    cariadilbl = new KisalanEtiket(info);
     cariadilbl->setObjectName(QStringLiteral("cariadilbl"));
-    saticilbl = new QLabel(info);
+    saticilbl = new KisalanEtiket(info);
     saticilbl->setObjectName(QStringLiteral("saticilbl"));
     for (QLabel *l : {kullanicilbl, cariadilbl, saticilbl}) {
         QPalette lp = l->palette();
@@ -360,14 +363,12 @@ void TForm1::buildSearchBar(QWidget *host) {
 }
 
 void TForm1::buildTabs(QWidget *host) {
-    sPageControl1 = new QTabWidget(host);
+    // Tabs of 120 x 45 px whatever their captions, which wrap inside the tab: the eight tabs fit a
+    // 1024 px screen.
+    sPageControl1 = new SekmeKontrolu(QSize(120, 45), host);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
     sPageControl1->setIconSize(QSize(32, 32));
     sPageControl1->setDocumentMode(false);
-    // 120 x 45 px tabs: the style's padding (8 + 8, 4 + 4), border (1 + 1, 1) and 1 px gap come on
-    // top of these; a caption too long for 120 px widens its tab rather than being cut.
-    sPageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 101px; min-height: 36px; }"));
-    sPageControl1->tabBar()->setExpanding(false);
 
     AnaPencereBaglami b;
     b.bagc = bagc.get();

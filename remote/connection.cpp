@@ -2,6 +2,7 @@
 
 #include "wire.h"
 
+#include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
 #include <simdjson.h>
@@ -66,6 +67,7 @@ std::unique_ptr<Connection> Connection::Clone() const {
     c->Params = Params;
     c->ConnectTimeoutMs = ConnectTimeoutMs;
     c->ReadTimeoutMs = ReadTimeoutMs;
+    c->OpenTimeoutMs = OpenTimeoutMs;
     c->LoginPrompt = LoginPrompt;
     return c;
 }
@@ -79,7 +81,7 @@ QString Connection::BaseUrl() const {
     return QStringLiteral("http://%1:%2/%3").arg(host, Params.value(QStringLiteral("Port"), QStringLiteral("9090")), ctx);
 }
 
-std::string Connection::perform(const std::string &url, const std::string *postBody, long *status) {
+std::string Connection::perform(const std::string &url, const std::string *postBody, long *status, int timeoutMs) {
     CURL *c = static_cast<CURL *>(curl_);
     Sink sink;
     char err[CURL_ERROR_SIZE] = {0};
@@ -88,8 +90,8 @@ std::string Connection::perform(const std::string &url, const std::string *postB
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(ReadTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(std::min(ConnectTimeoutMs, timeoutMs)));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(timeoutMs));
     curl_easy_setopt(c, CURLOPT_PROXY, ""); // the server is reached directly
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
     struct curl_slist *headers = nullptr;
@@ -129,7 +131,8 @@ void Connection::Open() {
     if (!curl_) throw RemoteError(QStringLiteral("Cannot create an HTTP session"));
     try {
         long status = 0;
-        perform((BaseUrl() + QStringLiteral("ping")).toStdString(), nullptr, &status);
+        perform((BaseUrl() + QStringLiteral("ping")).toStdString(), nullptr, &status,
+                std::min(OpenTimeoutMs, ReadTimeoutMs));
         // Any HTTP answer proves a server is listening; only the transport can fail the open.
     } catch (...) {
         Close();
@@ -146,7 +149,7 @@ std::string Connection::CallMethod(const char *method, const std::string &body) 
     if (!curl_) throw RemoteError(QStringLiteral("The connection is closed"));
     const std::string url = BaseUrl().toStdString() + "rest/TServerMethods1/%22" + method + "%22/";
     long status = 0;
-    std::string answer = perform(url, &body, &status);
+    std::string answer = perform(url, &body, &status, ReadTimeoutMs);
     if (status == 200) return answer;
     const QString msg = errorFromBody(answer);
     if (!msg.isEmpty()) throw RemoteError(msg);

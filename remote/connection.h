@@ -21,7 +21,10 @@ public:
     // "DriverName", "CommunicationProtocol", "Port", "DatasnapContext", "HostName", "Filters", "DSProxyPort".
     QMap<QString, QString> Params;
     int ConnectTimeoutMs = 5000;
-    int ReadTimeoutMs = 120000;
+    int ReadTimeoutMs = 120000; // a call's answer may take this long
+    // Opening (TCP connect plus the server's answer to the probe) gives up after this long, so
+    // that a server that accepts but never answers fails an attempt in seconds, not minutes.
+    int OpenTimeoutMs = 5000;
     bool LoginPrompt = false;
 
     // Reaches the server (TCP connect plus a cheap request); throws RemoteError with the transport's text.
@@ -37,7 +40,7 @@ public:
     std::string CallMethod(const char *method, const std::string &body);
 
 private:
-    std::string perform(const std::string &url, const std::string *postBody, long *status);
+    std::string perform(const std::string &url, const std::string *postBody, long *status, int timeoutMs);
     void *curl_ = nullptr;
 };
 

@@ -11,7 +11,8 @@ namespace b2b {
 inline const QString kBaglantiKurulamiyor = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 
 // How connection failures reach the user. The UI installs one that shows message boxes;
-// without one nothing is shown. Called on the UI thread only.
+// without one nothing is shown. Called on the UI thread only: BaglantiKur on a worker hands each
+// call to the UI thread and waits until it has returned.
 class ConnectionNotifier {
 public:
     virtual ~ConnectionNotifier() = default;
@@ -26,10 +27,19 @@ void SetBaglantiKurWait(std::function<void(int ms)> wait);
 
 inline constexpr int kBaglantiKurAttempts = 11;
 
-// Closes and reopens the connection, up to 11 attempts 500 ms apart. Mode 1 shows the final
-// message when all attempts fail. On a worker thread nothing is shown: the caller's continuation
-// on the UI thread reports the failure.
+// Closes and reopens the connection, up to 11 attempts 500 ms apart, each failure shown with its
+// error text. Mode 1 then shows the final message when all attempts failed. On a worker thread the
+// messages are shown on the UI thread, and the worker waits for each as the UI thread would.
 bool BaglantiKur(Connection &c, int mode);
+
+// The upper case the program's upper-case edits hold, the same on every desktop whatever its
+// locale: "i" and the dotless "ı" both become "I", the other Turkish letters their capitals
+// ("ş" -> "Ş", "ğ" -> "Ğ", ...). A Turkish desktop's own rule ("i" -> "İ") would make a typed
+// "bayi123" unmatchable against the server's "BAYI123".
+QString BuyukHarf(const QString &s);
+// The stock search box's form: Turkish letters replaced by plain Latin ones ("ğ" -> "g", "Ş" -> "S",
+// "İ" and "ı" -> "I", ...), then upper case as BuyukHarf; only Latin capitals, digits and signs remain.
+QString LatinBuyukHarf(const QString &s);
 
 // Endpoint settings chosen at login.
 QString SunucuAdresi();

@@ -39,6 +39,38 @@ void disk(const QString &root, const QString &name, bool physical, const QByteAr
     if (physical) mkdir(root + "/block/" + name + "/device");
 }
 
+void link(const QString &target, const QString &name) {
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    QVERIFY(QFile::link(target, name));
+}
+
+// A partition inside its disk's directory, reachable by device number and by name as in sysfs.
+void partition(const QString &root, const QString &disk, const QString &part, const QString &majMin) {
+    const QString dir = root + "/block/" + disk + "/" + part;
+    put(dir + "/partition", "2\n");
+    link(dir, root + "/dev/block/" + majMin);
+    link(dir, root + "/class/block/" + part);
+}
+
+// A device-mapper device (LVM, encryption) built on the given partitions ("disk/partition").
+void mapper(const QString &root, const QString &name, const QByteArray &dmName, const QString &majMin,
+            const QStringList &slaves) {
+    const QString dir = root + "/block/" + name;
+    put(dir + "/dm/name", dmName + "\n");
+    put(dir + "/removable", "0\n");
+    for (const QString &s : slaves) link(root + "/block/" + s, dir + "/slaves/" + s.section(u'/', 1));
+    link(dir, root + "/dev/block/" + majMin);
+    link(dir, root + "/class/block/" + name);
+}
+
+// mountinfo with the root file system on `majMin` from `source`, between other mounts.
+void rootMount(const QString &root, const QByteArray &majMin, const QByteArray &source, const QByteArray &fs = "ext4") {
+    put(root + "/mountinfo", "22 28 0:21 / /proc rw,nosuid - proc proc rw\n"
+                             "28 1 " + majMin + " / / rw,relatime shared:1 - " + fs + " " + source + " rw\n"
+                             "30 28 0:25 / /run rw,nosuid shared:5 - tmpfs tmpfs rw,mode=755\n"
+                             "31 28 259:1 / /boot/efi rw - vfat /dev/nvme0n1p1 rw\n");
+}
+
 void adapter(const QString &root, const QString &name, const QByteArray &mac, int index, bool physical) {
     put(root + "/class/net/" + name + "/address", mac + "\n");
     put(root + "/class/net/" + name + "/ifindex", QByteArray::number(index) + "\n");
@@ -132,6 +164,73 @@ private Q_SLOTS:
             adapter(r, "lo", "00:00:00:00:00:00", 1, false);
             adapter(r, "ib0", "80:00:00:48:fe:80:00:00:00:00:00:00:00:00:00:00:00:00:00:01", 3, true);
         }) << "";
+        // The disk under the root file system, whatever other disks come first by name.
+        const auto cardReader = [](const QString &r) {
+            disk(r, "mmcblk0", true); // a laptop's SD card reader reports itself as fixed
+            put(r + "/block/mmcblk0/device/serial", "0x1234abcd");
+        };
+        QTest::newRow("root on nvme, card reader first by name") << std::function<void(const QString &)>(
+            [cardReader](const QString &r) {
+                cardReader(r);
+                disk(r, "nvme0n1", true);
+                put(r + "/block/nvme0n1/device/serial", "S4EWNX0R 12345 ");
+                partition(r, "nvme0n1", "nvme0n1p1", "259:1");
+                partition(r, "nvme0n1", "nvme0n1p2", "259:2");
+                rootMount(r, "259:2", "/dev/nvme0n1p2");
+            }) << "S4EWNX0R12345";
+        QTest::newRow("root on a partition of sda, nvme data disk") << std::function<void(const QString &)>(
+            [](const QString &r) {
+                disk(r, "nvme0n1", true);
+                put(r + "/block/nvme0n1/device/serial", "DATADISK");
+                disk(r, "sda", true);
+                put(r + "/block/sda/device/serial", "SYSTEMDISK");
+                partition(r, "sda", "sda1", "8:1");
+                partition(r, "sda", "sda2", "8:2");
+                rootMount(r, "8:2", "/dev/sda2");
+            }) << "SYSTEMDISK";
+        QTest::newRow("LVM on nvme") << std::function<void(const QString &)>([cardReader](const QString &r) {
+            cardReader(r);
+            disk(r, "nvme0n1", true);
+            put(r + "/block/nvme0n1/device/serial", "LVMNVME");
+            partition(r, "nvme0n1", "nvme0n1p3", "259:3");
+            mapper(r, "dm-0", "vg-root", "253:0", {"nvme0n1/nvme0n1p3"});
+            rootMount(r, "253:0", "/dev/mapper/vg-root");
+        }) << "LVMNVME";
+        QTest::newRow("btrfs: anonymous device number, named by its source")
+            << std::function<void(const QString &)>([cardReader](const QString &r) {
+                   cardReader(r);
+                   disk(r, "nvme0n1", true);
+                   put(r + "/block/nvme0n1/device/serial", "BTRFSNVME");
+                   partition(r, "nvme0n1", "nvme0n1p2", "259:2");
+                   rootMount(r, "0:31", "/dev/nvme0n1p2", "btrfs");
+               }) << "BTRFSNVME";
+        QTest::newRow("encrypted LVM found by its mapper name") << std::function<void(const QString &)>(
+            [cardReader](const QString &r) {
+                cardReader(r);
+                disk(r, "sdb", true);
+                put(r + "/block/sdb/device/serial", "CRYPTSDB");
+                partition(r, "sdb", "sdb2", "8:18");
+                mapper(r, "dm-0", "sdb2_crypt", "253:0", {"sdb/sdb2"});
+                // the volume group on the opened crypt device
+                put(r + "/block/dm-1/dm/name", "vg-root\n");
+                link(r + "/block/dm-0", r + "/block/dm-1/slaves/dm-0");
+                rootMount(r, "0:40", "/dev/mapper/vg-root", "btrfs");
+            }) << "CRYPTSDB";
+        QTest::newRow("root disk without serial: adapter address") << std::function<void(const QString &)>(
+            [cardReader](const QString &r) {
+                cardReader(r);
+                disk(r, "nvme0n1", true);
+                partition(r, "nvme0n1", "nvme0n1p2", "259:2");
+                rootMount(r, "259:2", "/dev/nvme0n1p2");
+                adapter(r, "enp3s0", "52:54:00:12:34:56", 2, true);
+            }) << "52-54-00-12-34-56";
+        QTest::newRow("container root: first fixed disk by name") << std::function<void(const QString &)>(
+            [cardReader](const QString &r) {
+                cardReader(r);
+                disk(r, "nvme0n1", true);
+                put(r + "/block/nvme0n1/device/serial", "NVME");
+                rootMount(r, "0:52", "overlay", "overlay");
+            }) << "0X1234ABCD";
         QTest::newRow("control bytes in a serial are dropped") << std::function<void(const QString &)>(
             [](const QString &r) {
                 disk(r, "nvme0n1", true);
@@ -145,6 +244,7 @@ private Q_SLOTS:
         MakineKaynaklari k;
         k.sysfs = dir.path();
         k.udevData = dir.path() + "/udev";
+        k.mountinfo = dir.path() + "/mountinfo";
         build(dir.path());
         QCOMPARE(BilgisayarIdAl(k), expected);
         // Computed afresh, the same every time.
@@ -159,6 +259,7 @@ private Q_SLOTS:
         const MakineKaynaklari before = CurrentMakineKaynaklari();
         MakineKaynaklari k;
         k.sysfs = dir.path();
+        k.mountinfo = dir.path() + "/mountinfo";
         SetMakineKaynaklari(k);
         QCOMPARE(BilgisayarIdAl(), QStringLiteral("INJECTED1"));
         SetMakineKaynaklari(before);

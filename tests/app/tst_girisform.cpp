@@ -9,6 +9,7 @@
 #include "machineid.h"
 #include "notifier.h"
 #include "scriptserver.h"
+#include "uppercase.h"
 #include "utils.h"
 #include "wire.h"
 #include "zircon.h"
@@ -143,6 +144,16 @@ class TstGirisform : public QObject {
         return l;
     }
 
+    // Key presses carrying any letters (QTest's own key clicks know ASCII only).
+    static void keyText(QWidget *w, const QString &text) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+            QApplication::sendEvent(w, &release);
+        }
+    }
+
     static void type(Tgirisform *w, const QString &name, const QString &password) {
         w->adi->clear();
         w->sifre->clear();
@@ -250,6 +261,38 @@ private Q_SLOTS:
         QCOMPARE(w->sifre->displayText(), QStringLiteral("****"));
     }
 
+    // The same letters on every desktop: a Turkish locale must not turn "i" into "İ".
+    void typedLetters_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dotted i") << QStringLiteral("bayi123") << QStringLiteral("BAYI123");
+        QTest::newRow("dotless i") << QStringLiteral("ılık") << QStringLiteral("ILIK");
+        QTest::newRow("Turkish letters") << QStringLiteral("şoförçağ") << QStringLiteral("ŞOFÖRÇAĞ");
+        QTest::newRow("capital dotted I stays") << QStringLiteral("İnegöl") << QStringLiteral("İNEGÖL");
+    }
+    void typedLetters() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        auto l = open(srv_->port);
+        keyText(l->w->adi, typed);
+        keyText(l->w->sifre, typed);
+        QCOMPARE(l->w->adi->text(), shown);
+        QCOMPARE(l->w->sifre->text(), shown);
+        // Pasted text too.
+        l->w->adi->clear();
+        l->w->adi->insert(typed);
+        QCOMPARE(l->w->adi->text(), shown);
+    }
+
+    // The stock search box's form of the same validator: plain Latin capitals only.
+    void latinSearchBox() {
+        QLineEdit e;
+        e.setValidator(new BuyukHarfDogrulayici(&e, BuyukHarfKipi::Latin));
+        e.show();
+        keyText(&e, QStringLiteral("fren balatası çğ-İ1"));
+        QCOMPARE(e.text(), QStringLiteral("FREN BALATASI CG-I1"));
+    }
+
     void rememberedCredentials_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("checked");
@@ -264,6 +307,9 @@ private Q_SLOTS:
         QTest::newRow("lower case in the file shows upper case")
             << QByteArray("[kullanici]\nisim=bayi\nsifre=bayi123\nhatırla=1\n") << true << "BAYI"
             << "BAYI123";
+        QTest::newRow("Turkish letters in the file")
+            << QByteArray("[kullanici]\nisim=\xc5\x9f\xc4\xb1k\nsifre=i\xc3\xa7\nhatırla=1\n") << true
+            << QStringLiteral("ŞIK") << QStringLiteral("IÇ");
     }
     void rememberedCredentials() {
         QFETCH(QByteArray, file);
@@ -463,11 +509,22 @@ private Q_SLOTS:
             std::lock_guard<std::mutex> lk(m_);
             serverFails_ = !down;
         }
+        // The program's notifier: the fetch runs on a worker, whose attempt texts are shown on the
+        // UI thread before the login's own message.
+        UiBaglantiBildirici notifier;
+        SetConnectionNotifier(&notifier);
         auto l = open(down ? test::closedPort() : srv_->port);
         type(l->w.get(), "BAYI", "BAYI123");
         login(*l);
+        SetConnectionNotifier(nullptr);
         QCOMPARE(l->ui->olaylar,
                  QStringList({QStringLiteral("beep:1"), QStringLiteral("message:Hata:Bağlantı Kurulamadı !")}));
+        const int attempts = down ? kBaglantiKurAttempts : 0;
+        QCOMPARE(l->ui->shown.size(), attempts + 1);
+        for (int i = 0; i < attempts; ++i) {
+            QCOMPARE(l->ui->shown[i].what, QStringLiteral("plain"));
+            QVERIFY2(l->ui->shown[i].text.startsWith(QStringLiteral("127.0.0.1:")), qPrintable(l->ui->shown[i].text));
+        }
         QVERIFY(l->w->Button1->isEnabled());
         QCOMPARE(QApplication::focusWidget(), l->w->adi);
         QCOMPARE(l->bilgi.ADI(), QString()); // nothing copied from a failed fetch
@@ -495,6 +552,43 @@ private Q_SLOTS:
         QTest::mouseClick(l->w->Button2, Qt::LeftButton);
         QCOMPARE(l->ui->exits, QList<int>{0});
         QVERIFY(l->w->cikisIstendi());
+    }
+
+    // The tab order starts at "Giriş": Enter presses a focused button, as Space does.
+    void enterPressesFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    }
+    void enterPressesFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        auto l = open(srv_->port);
+        type(l->w.get(), "BAYI", "BAYI123");
+        l->w->Button1->setFocus();
+        QCOMPARE(QApplication::focusWidget(), l->w->Button1);
+        QTest::keyClick(l->w->Button1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE_WITH_TIMEOUT(l->w->durum(), Tgirisform::Durum::Done, 20000);
+        QCOMPARE(fetches(), 1);
+
+        auto v = open(srv_->port);
+        v->w->Button2->setFocus();
+        QCOMPARE(QApplication::focusWidget(), v->w->Button2);
+        QTest::keyClick(v->w->Button2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(v->ui->exits, QList<int>{0});
+    }
+
+    // Enter in the check box presses nothing: there is no default button.
+    void enterOnCheckBoxDoesNothing() {
+        auto l = open(srv_->port);
+        type(l->w.get(), "BAYI", "BAYI123");
+        l->w->benihatirla->setFocus();
+        QTest::keyClick(l->w->benihatirla, Qt::Key_Return);
+        QCOMPARE(l->w->durum(), Tgirisform::Durum::Idle);
+        QVERIFY(l->ui->exits.isEmpty());
+        QVERIFY(l->w->benihatirla->isChecked());
     }
 
     void noSecondAttemptWhileBusy() {

@@ -132,6 +132,9 @@ std::string compress(const std::string &in, int windowBits = 15 + 16) {
     return out;
 }
 
+// A progress text as the desktop's locale writes its numbers.
+QString yerel(QString text) { return text.replace(u'.', QLocale().decimalPoint()); }
+
 QByteArray readAll(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -266,6 +269,8 @@ private Q_SLOTS:
         QFETCH(qint64, read);
         QFETCH(qint64, length);
         QFETCH(QString, text);
+        // Numbers are written with the desktop's decimal separator (a comma on Turkish desktops).
+        text = yerel(text);
         QCOMPARE(Tdosyaindir::IlerlemeMetni(read, length), text);
         Tdosyaindir d(nullptr, 3, QStringLiteral("http://127.0.0.1:1/x"));
         bool abort = false;
@@ -302,7 +307,7 @@ private Q_SLOTS:
         d->show();
         QVERIFY(QTest::qWaitForWindowActive(d));
         QVERIFY(d->basladi);
-        QTRY_COMPARE(d->bilgi->text(), QStringLiteral("Bilgi: %50.00  İndirilen: 1.50/3.00 Mb"));
+        QTRY_COMPARE(d->bilgi->text(), yerel(QStringLiteral("Bilgi: %50.00  İndirilen: 1.50/3.00 Mb")));
         QCOMPARE(d->ProgressBar1->value() * 2, d->ProgressBar1->maximum());
         QVERIFY(!QFile::exists(setupFile())); // the leftover went before the download
 
@@ -323,11 +328,42 @@ private Q_SLOTS:
         QTRY_COMPARE(ui.exits, QList<int>{0});
         QCOMPARE(saved.count(), 1);
         QCOMPARE(web.hits.load(), 1);
-        QCOMPARE(d->bilgi->text(), QStringLiteral("Bilgi: %100.00  İndirilen: 3.00/3.00 Mb"));
+        QCOMPARE(d->bilgi->text(), yerel(QStringLiteral("Bilgi: %100.00  İndirilen: 3.00/3.00 Mb")));
         QCOMPARE(readAll(setupFile()), QByteArray::fromStdString(script));
         QTRY_COMPARE(readAll(marker), QByteArray("/silent"));
         QVERIFY(ui.shown.isEmpty());
         delete d;
+    }
+
+    // A window manager that never activates the window: the download still starts when it is
+    // shown, and the window cannot be closed while it runs.
+    void downloadStartsWhenShownWithoutActivation() {
+        FakeUi ui;
+        const QString marker = data_.path() + QStringLiteral("/marker-noactivate");
+        const std::string script = setupScript(marker, 100000);
+        WebSite web;
+        web.serveHeld("/exe/TelvarSetupMerdal.exe", script, true);
+        web.start();
+        Tdosyaindir d(nullptr, 3, web.url("/exe/TelvarSetupMerdal.exe"));
+        struct NoActivation : QObject {
+            int swallowed = 0;
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() != QEvent::WindowActivate && e->type() != QEvent::ActivationChange) return false;
+                ++swallowed;
+                return true;
+            }
+        } noActivation;
+        d.installEventFilter(&noActivation);
+        d.show();
+        QTRY_COMPARE(web.hits.load(), 1);
+        QVERIFY(d.basladi);
+        QVERIFY(d.IndiriliyorMu());
+        QVERIFY(!d.close());
+        QVERIFY(d.isVisible());
+        web.released = true;
+        QTRY_COMPARE(ui.exits, QList<int>{0});
+        QCOMPARE(readAll(setupFile()), QByteArray::fromStdString(script));
+        QTRY_COMPARE(readAll(marker), QByteArray("/silent"));
     }
 
     void downloadWithoutLength() {
@@ -781,6 +817,54 @@ private Q_SLOTS:
         QCOMPARE(ui.shown.size(), kBaglantiKurAttempts + 1);
         QCOMPARE(ui.shown.last().text, kBaglantiKurulamiyor);
         QVERIFY(!ui.texts().contains(QStringLiteral("İsteğiniz Gönderildi!")));
+    }
+
+    // Enter in a field (or Escape) keeps the window and what was typed; Enter on a focused button
+    // presses it; only "Kapat" (or the close box) closes the window.
+    void passwordRequestKeys() {
+        FakeUi ui;
+        Calls calls;
+        ScriptServer srv([&](const std::string &m, const std::string &body) -> ScriptAnswer {
+            calls.list.emplace_back(m, body);
+            if (m == "MobilCariBilgisiGetir") return {200, objectAnswer(firm().marshal())};
+            return {200, R"({"result":[1]})"};
+        });
+        auto c = loopbackConnection(srv.port);
+        std::unique_ptr<Tkullanicikayit> k(Tkullanicikayit::Ac(nullptr, *c, loginRecord()));
+        QStringList closedBy;
+        size_t sentByEnter = 0;
+        QStringList kept;
+        QTimer::singleShot(0, k.get(), [&] {
+            if (!QTest::qWaitForWindowActive(k.get())) return;
+            for (QLineEdit *e : k->findChildren<QLineEdit *>()) {
+                e->setFocus();
+                e->setText(QStringLiteral("Yazılan ") + e->objectName());
+                for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+                    QTest::keyClick(e, key);
+                    if (!k->isVisible()) closedBy << e->objectName() + QStringLiteral(":") + QString::number(key);
+                }
+                kept << e->text();
+            }
+            k->Button2->setFocus();
+            QTest::keyClick(k->Button2, Qt::Key_Return);
+            sentByEnter = calls.of("MailGonserCari").size();
+            if (k->isVisible()) {
+                k->Button1->setFocus();
+                QTest::keyClick(k->Button1, Qt::Key_Return);
+            }
+        });
+        QCOMPARE(k->exec(), int(QDialog::Rejected));
+        QVERIFY2(closedBy.isEmpty(), qPrintable(closedBy.join(u' ')));
+        QCOMPARE(kept.size(), 14);
+        for (const QString &t : kept) QVERIFY2(t.startsWith(QStringLiteral("Yazılan ")), qPrintable(t));
+        QCOMPARE(sentByEnter, size_t(1));
+        QCOMPARE(ui.texts(), QStringList{QStringLiteral("İsteğiniz Gönderildi!")});
+
+        // The window's close box closes it as "Kapat" does.
+        k->show();
+        QVERIFY(QTest::qWaitForWindowExposed(k.get()));
+        QVERIFY(k->close());
+        QCOMPARE(k->result(), int(QDialog::Rejected));
     }
 
     void passwordRequestCloses() {

@@ -100,6 +100,19 @@ private Q_SLOTS:
         QCOMPARE(ui.shown.last().text, QStringLiteral("Sunucu yanıt vermedi"));
     }
 
+    // The login's standard warning box uses the same 15-point message font as every other dialog.
+    void warningBoxFont() {
+        QWidget owner;
+        auto box = makeWarningBox(&owner, QStringLiteral("Uyarı"), QStringLiteral("Lütfen kullanıcı adını giriniz !"));
+        QCOMPARE(box->font().pointSize(), 15);
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Uyarı"));
+        QCOMPARE(box->text(), QStringLiteral("Lütfen kullanıcı adını giriniz !"));
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->buttons().first()->text(), QStringLiteral("Tamam"));
+        QCOMPARE(box->parentWidget(), &owner);
+    }
+
     void fileFilter_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");

@@ -2,10 +2,13 @@
 // the customer switch, list loading, the width rule, and the start-up through the real login.
 
 #include "busyindicator.h"
+#include "darekran.h"
 #include "endpoints.h"
 #include "fakeui.h"
 #include "girisform.h"
 #include "grid.h"
+#include "griddemodata.h"
+#include "gridmodel.h"
 #include "machineid.h"
 #include "mainwindow.h"
 #include "listeyukle.h"
@@ -379,7 +382,10 @@ private Q_SLOTS:
         QVERIFY(f.cxGrid6->isAttached());
         QVERIFY(!f.cxGrid6->isUpdating());
         if (down) {
-            QCOMPARE(ui.texts(), QStringList{QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!")});
+            // The worker's eleven attempts are shown on the UI thread, then the load's own message.
+            QCOMPARE(ui.shown.size(), kBaglantiKurAttempts + 1);
+            for (int i = 0; i < kBaglantiKurAttempts; ++i) QCOMPARE(ui.shown[i].what, QStringLiteral("plain"));
+            QCOMPARE(ui.texts().last(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
             QCOMPARE(f.YENILER->RecordCount(), 0);
         } else {
             QVERIFY(ui.shown.isEmpty());
@@ -403,11 +409,84 @@ private Q_SLOTS:
         f.sPageControl1->setCurrentWidget(f.syeniler);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.YENILER->Load(makeDemoTable(f.cxGrid6->layout(), 25));
         f.GenislikKurali(f.cxGrid6);
         // "Açıklama" weighs 3 and "Barkod" 2 in the new-items grid.
         const int adi = f.cxGrid6->columnWidth(QStringLiteral("ADI"));
         const int barkod = f.cxGrid6->columnWidth(QStringLiteral("BARKOD"));
         QCOMPARE(adi * 2 == barkod * 3, weights);
+        if (weights) return;
+        // Fitted: every visible column as wide as its widest header or cell text (plus the cell's
+        // padding and filter button), none cut and none stretched to a share of the width.
+        const GridModel *m = f.cxGrid6->model();
+        const QFontMetrics hfm(f.cxGrid6->header()->font());
+        const QFontMetrics cfm(f.cxGrid6->view()->font());
+        const std::vector<int> cols = f.cxGrid6->visibleColumns();
+        QVERIFY(cols.size() > 5);
+        for (int c : cols) {
+            const ColumnSpec &cs = f.cxGrid6->layout().columns[size_t(c)];
+            int content = hfm.horizontalAdvance(cs.headerText());
+            if (cs.kind == CellKind::Text)
+                for (int row = 0; row < m->rowCount(); ++row)
+                    content = std::max(content, cfm.horizontalAdvance(m->displayText(m->recordAt(row), c)));
+            const int w = f.cxGrid6->header()->sectionSize(c);
+            QVERIFY2(w >= content && w <= content + 48,
+                     qPrintable(QStringLiteral("%1: width %2, content %3").arg(cs.headerText()).arg(w).arg(content)));
+        }
+    }
+
+    // A 1024 x 768 screen (and a wide but low one): nothing of the window is cut off, whatever the
+    // header and the tab captions hold.
+    void fitsSmallScreens_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("tip");
+        QTest::newRow("1024 x 768, dealer") << QSize(1024, 768) << 0;
+        QTest::newRow("1024 x 768, representative") << QSize(1024, 768) << 2;
+        QTest::newRow("1366 x 768, dealer") << QSize(1366, 768) << 0;
+    }
+    void fitsSmallScreens() {
+        QFETCH(QSize, screen);
+        QFETCH(int, tip);
+        TForm1 f;
+        f.RolDuzeniUygula(tip);
+        f.sbilgi->SetADI(QStringLiteral("UZUNKULLANICIADI"));
+        f.sbilgi->SetCariAdi(QStringLiteral("Demirbaş Otomotiv Yedek Parça Sanayi ve Ticaret Anonim Şirketi"));
+        f.sbilgi->SetSaticiAdi(QStringLiteral("Kemal Aksoy"));
+        f.sbilgi->SetSaticiTelefon(QStringLiteral("0532 555 11 01"));
+        f.sbilgi->SetSaticiMail(QStringLiteral("kemal.aksoy@telvarotomotiv.com.tr"));
+        f.AnaBilgiAl();
+        f.SekmeBasligiYaz(f.sstoklistesi, QStringLiteral("12345=Stok Listesi"));
+        f.SekmeBasligiYaz(f.skampanyali, QStringLiteral("1234=Kampanyalı"));
+        f.SekmeBasligiYaz(f.sTabbakiyeler, QStringLiteral("-1234567,89=Bakiyeler"));
+        QVERIFY2(f.minimumSizeHint().width() <= 1024, qPrintable(QString::number(f.minimumSizeHint().width())));
+        QVERIFY(f.minimumSizeHint().height() <= 768);
+        f.resize(screen);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.size(), screen);
+        const auto inside = [&f](QWidget *w) { return f.rect().contains(QRect(w->mapTo(&f, QPoint(0, 0)), w->size())); };
+        QVERIFY(inside(f.Button3));       // the general menu
+        QVERIFY(inside(f.RxGIFAnimator1)); // the header banner
+        QCOMPARE(f.RxGIFAnimator1->size(), QSize(409, 100));
+        QVERIFY(inside(f.cxGrid1));
+        // Every tab 120 x 45 px, all of them inside the bar, each caption whole on its lines.
+        auto *bar = qobject_cast<SekmeCubugu *>(f.sPageControl1->tabBar());
+        QVERIFY(bar);
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i)) continue;
+            QCOMPARE(bar->tabRect(i).size(), QSize(120, 45));
+            QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(bar->tabText(i)));
+            QFont font;
+            const QStringList lines = bar->satirlar(i, &font);
+            QVERIFY2(lines.size() <= 2, qPrintable(lines.join(u'|')));
+            QVERIFY(font.pixelSize() >= 10);
+            QCOMPARE(lines.join(QString()).remove(u' '), bar->tabText(i).remove(u' '));
+        }
+        // The header gave way: the long texts are elided, not the window widened.
+        auto *firma = qobject_cast<KisalanEtiket *>(f.cariadilbl);
+        QVERIFY(firma);
+        QCOMPARE(firma->text(), f.sbilgi->CariAdi());
+        if (screen.width() == 1024) QVERIFY(firma->gorunenMetin().endsWith(QChar(0x2026)));
     }
 
     void stockGridWidthsWaitForSearch_data() {

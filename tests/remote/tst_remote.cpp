@@ -10,7 +10,15 @@
 #include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QThread>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace b2b;
 using b2b::test::ScriptAnswer;
@@ -229,36 +237,156 @@ private Q_SLOTS:
             QCOMPARE(ms, 500);
             ++waits;
         });
-        auto c = loopbackConnection(test::closedPort());
+        const int port = test::closedPort();
+        auto c = loopbackConnection(port);
+        // Every attempt shows the transport's own text for this server.
+        const auto checkAttempts = [&n, port] {
+            QCOMPARE(n.attempts.size(), 11);
+            for (const QString &t : std::as_const(n.attempts)) {
+                QVERIFY2(t.startsWith(QStringLiteral("127.0.0.1:%1 - ").arg(port)), qPrintable(t));
+                QVERIFY2(t.contains(QStringLiteral("onnect")), qPrintable(t)); // "Couldn't connect", "Connection refused"
+            }
+        };
         QVERIFY(!BaglantiKur(*c, 0));
-        QCOMPARE(n.attempts.size(), 11);
+        checkAttempts();
         QCOMPARE(waits, 11);
         QVERIFY(n.finals.isEmpty());
-        QVERIFY(!n.attempts.first().isEmpty());
 
         n.attempts.clear();
         QVERIFY(!BaglantiKur(*c, 1));
-        QCOMPARE(n.attempts.size(), 11);
+        checkAttempts();
         QCOMPARE(n.finals, QStringList{QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!")});
         QVERIFY(!c->Connected());
 
-        // On a worker thread nothing is shown.
-        n.attempts.clear();
-        n.finals.clear();
-        bool result = true;
-        QThread *worker = QThread::create([&] { result = BaglantiKur(*loopbackConnection(test::closedPort()), 1); });
-        worker->start();
-        worker->wait();
-        delete worker;
-        QVERIFY(!result);
-        QVERIFY(n.attempts.isEmpty() && n.finals.isEmpty());
-
         ScriptServer srv(echoFirst);
         auto ok = loopbackConnection(srv.port);
+        n.attempts.clear();
+        n.finals.clear();
         QVERIFY(BaglantiKur(*ok, 1));
         QVERIFY(ok->Connected());
+        QVERIFY(n.attempts.isEmpty() && n.finals.isEmpty());
         SetConnectionNotifier(nullptr);
         SetBaglantiKurWait([](int) {});
+    }
+
+    // On a worker the texts are shown on the UI thread, and the worker goes on only after each.
+    void baglantiKurOnWorker() {
+        struct ThreadNotifier : ConnectionNotifier {
+            QStringList texts;
+            QList<QThread *> threads;
+            const std::atomic<bool> *workerDone = nullptr;
+            int shownAfterReturn = 0; // messages shown after BaglantiKur had already returned
+            void attemptFailed(const QString &t) override { note(t); }
+            void connectionFailed(const QString &m) override { note(m); }
+            void note(const QString &t) {
+                texts << t;
+                threads << QThread::currentThread();
+                if (workerDone->load()) ++shownAfterReturn;
+            }
+        } n;
+        std::atomic<bool> done{false};
+        n.workerDone = &done;
+        SetConnectionNotifier(&n);
+        QList<QThread *> waitThreads;
+        SetBaglantiKurWait([&](int) { waitThreads << QThread::currentThread(); });
+        bool result = true;
+        QThread *worker = QThread::create([&] {
+            result = BaglantiKur(*loopbackConnection(test::closedPort()), 1);
+            done = true;
+        });
+        worker->start();
+        QTRY_VERIFY(done.load());
+        worker->wait();
+        QVERIFY(!result);
+        QCOMPARE(n.texts.size(), 12);
+        QCOMPARE(n.texts.last(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
+        for (int i = 0; i < 11; ++i) QVERIFY2(n.texts[i].startsWith(QStringLiteral("127.0.0.1:")), qPrintable(n.texts[i]));
+        QCOMPARE(n.threads, QList<QThread *>(12, QThread::currentThread()));
+        QCOMPARE(n.shownAfterReturn, 0);
+        QCOMPARE(waitThreads, QList<QThread *>(11, worker));
+
+        // Mode 0 on a worker: the attempts only.
+        n.texts.clear();
+        n.threads.clear();
+        done = false;
+        QThread *quiet = QThread::create([&] {
+            result = BaglantiKur(*loopbackConnection(test::closedPort()), 0);
+            done = true;
+        });
+        quiet->start();
+        QTRY_VERIFY(done.load());
+        quiet->wait();
+        QCOMPARE(n.texts.size(), 11);
+        QCOMPARE(n.threads, QList<QThread *>(11, QThread::currentThread()));
+        delete worker;
+        delete quiet;
+        SetConnectionNotifier(nullptr);
+        SetBaglantiKurWait([](int) {});
+    }
+
+    // A server that accepts the connection but never answers: opening gives up within seconds,
+    // not after a call's read time-out; a slow call keeps its own time-out.
+    void openGivesUpOnSilentServer() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&a), len), 0);
+        QCOMPARE(::listen(fd, 16), 0); // the kernel accepts; nobody reads or answers
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
+        Connection c;
+        c.Params[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+        c.Params[QStringLiteral("Port")] = QString::number(ntohs(a.sin_port));
+        QElapsedTimer t;
+        t.start();
+        try {
+            c.Open();
+            QFAIL("opening must fail");
+        } catch (const RemoteError &e) {
+            QVERIFY2(e.text.startsWith(QStringLiteral("127.0.0.1:")), qPrintable(e.text));
+        }
+        const qint64 took = t.elapsed();
+        ::close(fd);
+        QVERIFY2(took < 10000, qPrintable(QString::number(took)));
+        QVERIFY(!c.Connected());
+        QCOMPARE(c.Clone()->OpenTimeoutMs, c.OpenTimeoutMs);
+
+        ScriptServer slow([](const std::string &, const std::string &) -> ScriptAnswer {
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            return {200, R"({"result":["yavaş"]})"};
+        });
+        auto k = loopbackConnection(slow.port);
+        k->OpenTimeoutMs = 300;
+        k->Open();
+        TServerMethods1Client p(*k);
+        QCOMPARE(p.KayanYaziGetir(), QStringLiteral("yavaş"));
+    }
+
+    // Upper-case edits hold the same text on every desktop, Turkish or not.
+    void upperCase_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("latin");
+        QTest::newRow("dotted i") << QStringLiteral("bayi123") << QStringLiteral("BAYI123") << QStringLiteral("BAYI123");
+        QTest::newRow("dotless i") << QStringLiteral("ışık") << QStringLiteral("IŞIK") << QStringLiteral("ISIK");
+        QTest::newRow("capital dotted I") << QStringLiteral("İzmir") << QStringLiteral("İZMIR")
+                                          << QStringLiteral("IZMIR");
+        QTest::newRow("other Turkish letters") << QStringLiteral("çöğüş ÇÖĞÜŞ")
+                                               << QStringLiteral("ÇÖĞÜŞ ÇÖĞÜŞ") << QStringLiteral("COGUS COGUS");
+        QTest::newRow("digits and signs stay") << QStringLiteral("a-1/b.2 *") << QStringLiteral("A-1/B.2 *")
+                                               << QStringLiteral("A-1/B.2 *");
+        QTest::newRow("empty") << QString() << QString() << QString();
+    }
+    void upperCase() {
+        QFETCH(QString, typed);
+        QFETCH(QString, upper);
+        QFETCH(QString, latin);
+        QCOMPARE(BuyukHarf(typed), upper);
+        QCOMPARE(LatinBuyukHarf(typed), latin);
+        // Already upper-case text is left as it is (the edit re-checks on every key).
+        QCOMPARE(BuyukHarf(upper), upper);
+        QCOMPARE(LatinBuyukHarf(latin), latin);
     }
 
     void folders() {
