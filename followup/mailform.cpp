@@ -164,8 +164,6 @@ void Tmailform::Button2Click() {
         if (*sonuc == Sonuc::Gonderildi) {
             MesajKutusu(QStringLiteral("Mail Gönderildi !"), MsgKind::Information, mbOK, dbOK, this);
         } else {
-            // The worker could not show the connection message itself.
-            if (*sonuc == Sonuc::BaglantiYok) MesajKutusu(kBaglantiKurulamiyor, MsgKind::Error, mbOK, dbOK, this);
             MesajKutusu(QStringLiteral("Mail Göndermede Hata\r\nLütfen Tekrar Deneyin !"), MsgKind::Error, mbOK, dbOK,
                         this);
         }

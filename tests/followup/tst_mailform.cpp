@@ -112,8 +112,19 @@ struct MailServer {
 
 class TstMailform : public QObject {
     Q_OBJECT
+    // Connection messages as the program shows them: each attempt in a plain box, the final one as
+    // an error dialog; both reach the UI thread whichever thread failed to connect.
+    struct Bildirici : ConnectionNotifier {
+        void attemptFailed(const QString &t) override { UiSeam::current().plainMessage(t); }
+        void connectionFailed(const QString &m) override { MesajKutusu(m, MsgKind::Error, mbOK, dbOK); }
+    } bildirici_;
+
 private Q_SLOTS:
-    void initTestCase() { SetBaglantiKurWait([](int) {}); }
+    void initTestCase() {
+        SetBaglantiKurWait([](int) {});
+        SetConnectionNotifier(&bildirici_);
+    }
+    void cleanupTestCase() { SetConnectionNotifier(nullptr); }
 
     void memoLines_data() {
         QTest::addColumn<QString>("text");
@@ -275,8 +286,19 @@ private Q_SLOTS:
         f.konu->setPlainText(QStringLiteral("Metin"));
         f.Button2Click();
         QTRY_COMPARE(done.count(), 1);
-        QCOMPARE(ui.texts(), texts);
-        for (const auto &m : ui.shown) QCOMPARE(m.kind, MsgKind::Error);
+        QStringList dialogs;
+        int attempts = 0;
+        for (const auto &m : ui.shown) {
+            if (m.what == QStringLiteral("plain")) {
+                ++attempts;
+                continue;
+            }
+            QCOMPARE(m.kind, MsgKind::Error);
+            dialogs << m.text;
+        }
+        QCOMPARE(dialogs, texts);
+        // Eleven attempts before the connection gives up; none when it opened.
+        QCOMPARE(attempts, kind == QStringLiteral("down") ? kBaglantiKurAttempts : 0);
         QVERIFY(f.Button2->isEnabled());
         QVERIFY(!f.con->Connected());
         if (kind != QStringLiteral("refused")) QVERIFY(s.bodiesOf("MailGonserCariNormal").empty());
