@@ -262,6 +262,18 @@ private Q_SLOTS:
             QCOMPARE(sayi("SepetEkle2"), ekleOnce);
             QCOMPARE(sayi("ResimVer5"), resimOnce);
         }
+        {   // The connection fails after the dialog: nothing is sent.
+            FakeUi ui;
+            auto f = pencere(0, 0);
+            QVERIFY(f);
+            const int ekleOnce = sayi("SepetEkle2");
+            ui.modals.enqueue([&](QDialog *) {
+                f->bagc->Params[QStringLiteral("Port")] = QString::number(test::closedPort());
+                return int(mrOk);
+            });
+            f->ListedenEkle(f->cxGrid1, f->stok);
+            QCOMPARE(sayi("SepetEkle2"), ekleOnce);
+        }
         {   // No focused row: nothing at all.
             FakeUi ui;
             auto f = pencere(0, 0);
