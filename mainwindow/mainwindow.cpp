@@ -606,7 +606,8 @@ void TForm1::ListedenEkle(DataGrid *grid, RecordSet *kaynak) {
     if (!grid || !kaynak) return;
     const int satir = grid->focusedRecord();
     if (satir < 0) return;
-    const int stokno = kaynak->Value(satir, kaynak->FieldIndex(u"STOK_STOKNO")).toInt();
+    kaynak->MoveTo(satir);
+    const int stokno = kaynak->FieldByName(QStringLiteral("STOK_STOKNO")).AsInteger();
     kaynak->Locate(QStringLiteral("STOK_STOKNO"), stokno);
     if (!sepet->Active()) SepetYukle();
     // An item already in the basket is not added twice: its basket row is changed instead.
