@@ -88,11 +88,14 @@ shot stok-listesi
 eval "$(xdotool getwindowgeometry --shell "$main")"
 # The first row sits under the header, search bar, tab row and grid header; try a few heights
 # until the add-to-basket dialog opens.
+# A slow search only delays the rows: the rounds repeat for a while.
 dialog=""
-for dy in 270 250 290 310 230 330; do
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + dy)) click --repeat 2 --delay 80 1
-    dialog=$(timeout 5 xdotool search --sync --onlyvisible --name "^Sepete Ekle" 2>/dev/null | head -1) || dialog=""
-    [ -n "$dialog" ] && break
+for _ in 1 2 3 4; do
+    for dy in 270 250 290 310 230 330; do
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + dy)) click --repeat 2 --delay 80 1
+        dialog=$(timeout 3 xdotool search --sync --onlyvisible --name "^Sepete Ekle" 2>/dev/null | head -1) || dialog=""
+        [ -n "$dialog" ] && break 2
+    done
 done
 [ -n "$dialog" ] || { shot no-dialog; fail "the add-to-basket dialog did not open"; }
 sleep 1
