@@ -52,8 +52,8 @@ Traporform::Traporform(QWidget *AOwner) : QDialog(AOwner) {
     setObjectName(QStringLiteral("raporform"));
     setWindowTitle(QStringLiteral("Raporlar"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setWindowState(windowState() | Qt::WindowMaximized);
     resize(1100, 700);
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     siparis = new RecordSet(this);
     siparis->setObjectName(QStringLiteral("siparis"));

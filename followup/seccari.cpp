@@ -1,5 +1,6 @@
 #include "seccari.h"
 
+#include "bakiyesiparisler.h"
 #include "grid.h"
 #include "gridlayout.h"
 #include "numfmt.h"
@@ -195,6 +196,9 @@ Tseccari::Tseccari(QWidget *AOwner) : QDialog(AOwner) {
     sevktus = tus("sevktus", Resim::Sevk, QStringLiteral("Sevk Edilen Siparişler"));
     tuslar->addStretch(1);
     uv->addLayout(tuslar);
+    // The strip never makes the window wider than its place on a small screen; buttons that do
+    // not fit are cut at the right.
+    ust->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *arama = new QHBoxLayout;
     Image1 = new QLabel(ust);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -553,8 +557,15 @@ void Tseccari::CariTopluAlacakVadeleri1Click() {
 
 void Tseccari::B1Click() {
     const int r = odakliKayit();
-    if (r < 0) return;
-    // The balances window comes with the accounts work.
+    if (r < 0 || !bag) return;
+    // The balances window acts for the listed customer on a copy; the caller's record stays.
+    TSonucBilgisi kopya(*bilgim);
+    kopya.SetCARINO(cariNo(r));
+    std::unique_ptr<Tbakiyesiparisler> w(
+        Tbakiyesiparisler::Ac(this, *bag, kopya, Tbakiyesiparisler::Acan::CariSecimi));
+    w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    w->BakiyeAlalim();
+    UiSeam::current().showModal(w.get());
 }
 
 void Tseccari::RaporAc(int raporNo, int cariNo, const QDate &tarih1, const QDate &tarih2, const QString &saticiAdi) {
