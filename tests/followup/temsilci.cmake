@@ -8,3 +8,15 @@ if(TARGET b2b_seccari)
     set_tests_properties(${t}_tr PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=tr_TR.UTF-8" TIMEOUT 300)
   endforeach()
 endif()
+
+# The representative's day end to end under Xvfb (needs xvfb-run and xdotool).
+find_program(B2B_XVFB_RUN xvfb-run)
+find_program(B2B_XDOTOOL xdotool)
+if(TARGET b2b-client AND TARGET b2b-server AND B2B_XVFB_RUN AND B2B_XDOTOOL)
+  add_test(NAME e2e_temsilci COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e_temsilci.sh
+           $<TARGET_FILE:b2b-client> $<TARGET_FILE:b2b-server>)
+  set_tests_properties(e2e_temsilci PROPERTIES TIMEOUT 300 ENVIRONMENT "LC_ALL=C.UTF-8")
+  add_test(NAME e2e_temsilci_tr COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e_temsilci.sh
+           $<TARGET_FILE:b2b-client> $<TARGET_FILE:b2b-server>)
+  set_tests_properties(e2e_temsilci_tr PROPERTIES TIMEOUT 300 ENVIRONMENT "LC_ALL=tr_TR.UTF-8")
+endif()
