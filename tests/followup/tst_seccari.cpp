@@ -377,6 +377,12 @@ private Q_SLOTS:
         QCOMPARE(w->result(), 0);
         QVERIFY(w->isVisible());
         QCOMPARE(bilgi_, temsilci());
+        // The menu items that read the grid do nothing without a row.
+        FakeUi ui;
+        s_->al();
+        for (QAction *a : {w->C1, w->B1, w->CariAlSatTablosuSatcl1}) a->trigger();
+        QVERIFY(ui.shown.isEmpty());
+        QVERIFY(s_->al().empty());
     }
 
     void choosing_data() {
