@@ -291,6 +291,16 @@ private Q_SLOTS:
     void dotlessI() {
         QCOMPARE(Tseccari::IHarfiDuzelt(QStringLiteral("ılık ırmak IŞIK ıı")), QStringLiteral("ilik irmak IŞIK ii"));
         QCOMPARE(Tseccari::IHarfiDuzelt(QStringLiteral("İI")), QStringLiteral("İI"));
+        // Typing can never leave a dotless i in the box (it becomes I); a text that still holds one
+        // reaches the server with plain i letters.
+        auto w = pencere();
+        w->NEdit1->setValidator(nullptr);
+        w->NEdit1->setText(QStringLiteral(" ılık ırmak "));
+        w->show();
+        QTest::keyClick(w->NEdit1, Qt::Key_Return);
+        const auto c = s_->al();
+        QCOMPARE(c.size(), size_t(1));
+        QCOMPARE(wireText(c[0].args[1], "aranan"), QStringLiteral("ilik irmak"));
     }
 
     void typingIsTurkishUpperCase() {
