@@ -145,6 +145,7 @@ Tacilisreklam::Tacilisreklam(QWidget *AOwner, const Connection &_c, const TSonuc
     connect(Button1xxx, &QPushButton::clicked, this, &Tacilisreklam::Button1xxxClick);
     connect(cxImage1, &ReklamResmi::clicked, this, &Tacilisreklam::cxImage1Click);
     // The window sees every key before its controls do.
+    installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
     setFocus();

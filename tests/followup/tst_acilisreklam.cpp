@@ -215,6 +215,7 @@ private Q_SLOTS:
         QTest::newRow("Enter") << int(Qt::Key_Return);
         QTest::newRow("a letter") << int(Qt::Key_A);
         QTest::newRow("up arrow") << int(Qt::Key_Up);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
     }
     void closingKeys() {
         QFETCH(int, key);
