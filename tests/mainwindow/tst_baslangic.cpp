@@ -384,11 +384,14 @@ private Q_SLOTS:
         FakeUi ui;
         OturumsuzForm f;
         baslat(f, test::closedPort());
-        QCOMPARE(ui.shown.size(), 6);
+        QStringList dialogs;
         for (const test::Shown &s : ui.shown) {
-            QCOMPARE(s.text, kBaglantiKurulamiyor);
+            if (s.what != QStringLiteral("message")) continue; // attempt texts, where shown
             QCOMPARE(s.kind, MsgKind::Error);
+            QCOMPARE(s.buttons, QStringList{QStringLiteral("Tamam")});
+            dialogs << s.text;
         }
+        QCOMPARE(dialogs, QStringList(6, kBaglantiKurulamiyor));
     }
 
     // A click on an advert: the campaign tab, the new-items tab, a search, or nothing.
