@@ -3,10 +3,14 @@
 //    advert count, notification counts), over several starts: median and worst;
 //  - that the search box works meanwhile: key presses are posted to it every 15 ms while the
 //    loaders run, and the time until each one shows in the box is measured (median and worst),
-//    as is the longest pause of the UI thread.
+//    as is the longest pause of the UI thread;
+//  - after the last start, how the ticker and the picture strip scroll for two seconds: pixels per
+//    second and the largest step seen between two samples 16 ms apart.
 // The database is built once (about half a minute) and kept in $B2B_BENCH_START_DB, default
 // /tmp/b2b-bench-start.sqlite. Usage: bench_baslangic [starts] (default 10).
 #include "mainwindow.h"
+
+#include "marquee.h"
 
 #include "proxim.h"
 #include "referenceserver.h"
@@ -53,13 +57,42 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+struct Kaydirma {
+    double pikselSaniye = 0;
+    int enBuyukAdim = 0;
+};
+
+// Samples the scroll position on the UI thread; a sample where a new item entered (the offset
+// starts again) is left out.
+Kaydirma kaydirmaOlc(TRealTimeMarquee *m, int ms) {
+    Kaydirma k;
+    QElapsedTimer saat;
+    saat.start();
+    int onceki = m->ScrollState().NewestOffset;
+    qint64 toplam = 0;
+    while (saat.elapsed() < ms) {
+        QEventLoop bekle;
+        QTimer::singleShot(16, &bekle, &QEventLoop::quit);
+        bekle.exec();
+        const int simdi = m->ScrollState().NewestOffset;
+        const int adim = simdi - onceki;
+        onceki = simdi;
+        if (adim < 0) continue;
+        toplam += adim;
+        k.enBuyukAdim = std::max(k.enBuyukAdim, adim);
+    }
+    k.pikselSaniye = toplam * 1000.0 / saat.elapsed();
+    return k;
+}
+
 struct Olcum {
+    Kaydirma yazi, serit;
     double yukleme = 0;         // ms from the window shown to the last loader finished
     std::vector<double> tuslar; // ms from a key press posted to its letter in the box
     double enUzunDuraklama = 0; // ms, longest gap between two UI-thread timer ticks
 };
 
-Olcum birBaslangic(int port, const TSonucBilgisi &giris) {
+Olcum birBaslangic(int port, const TSonucBilgisi &giris, bool kaydirma) {
     Olcum o;
     OlcumForm f;
     f.giris = giris;
@@ -106,6 +139,10 @@ Olcum birBaslangic(int port, const TSonucBilgisi &giris) {
     nabiz.stop();
     QCoreApplication::processEvents();
     if (f.araedit->text().isEmpty()) std::fprintf(stderr, "the search box took no key\n");
+    if (kaydirma) {
+        o.yazi = kaydirmaOlc(f.kayanyazi, 2000);
+        o.serit = kaydirmaOlc(f.RealTimeMarquee1, 2000);
+    }
     return o;
 }
 
@@ -138,8 +175,10 @@ int main(int argc, char **argv) {
     giris.SetDisip(QStringLiteral("127.0.0.1"));
 
     std::vector<double> yuklemeler, tuslar, duraklamalar;
+    Olcum son;
     for (int i = 0; i < starts; ++i) {
-        const Olcum o = birBaslangic(srv.port(), giris);
+        const Olcum o = birBaslangic(srv.port(), giris, i == starts - 1);
+        son = o;
         yuklemeler.push_back(o.yukleme);
         tuslar.insert(tuslar.end(), o.tuslar.begin(), o.tuslar.end());
         duraklamalar.push_back(o.enUzunDuraklama);
@@ -151,5 +190,8 @@ int main(int argc, char **argv) {
                 median(tuslar), tuslar.empty() ? 0.0 : *std::max_element(tuslar.begin(), tuslar.end()));
     std::printf("longest UI-thread pause during the loads: median %.1f ms, worst %.1f ms\n", median(duraklamalar),
                 *std::max_element(duraklamalar.begin(), duraklamalar.end()));
+    std::printf("scrolling after the start: ticker %.0f px/s (largest step %d px per 16 ms), picture strip %.0f px/s "
+                "(largest step %d px)\n",
+                son.yazi.pikselSaniye, son.yazi.enBuyukAdim, son.serit.pikselSaniye, son.serit.enBuyukAdim);
     return 0;
 }
