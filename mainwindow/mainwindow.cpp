@@ -226,6 +226,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     v->addWidget(Panel3);
     v->addWidget(Panel5);
     setCentralWidget(central);
+    yukleyiciler = BaslangicYukleyicileri();
     // Set again now that every control exists: with an application style sheet the window's font
     // reaches only the controls that exist when it is set.
     setFont(QFont());
@@ -585,11 +586,6 @@ void TForm1::AnaBilgiAl() {
     cariadilbl->setText(sbilgi->CariAdi());
     saticilbl->setText(sbilgi->SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi->SaticiTelefon() +
                        QStringLiteral(" email: ") + sbilgi->SaticiMail());
-}
-
-void TForm1::AcilisReklamGoster() {
-    // The opening adverts are offered once per start, and only when the server counted some.
-    if (_acilisadet == 0) return;
 }
 
 void TForm1::AramaTakipEt(const QString &arama) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -151,6 +152,20 @@ public:
     void CariDegistir();
     void SepetYukle();
     void AcilisReklamGoster();
+
+    // ---- start-up loaders (baslangic.cpp): run on the start-up worker, each on its own
+    // connection; every change to controls is made on the UI thread while the worker waits ----
+    static std::vector<BaslangicAdimi> BaslangicYukleyicileri();
+    static void KayanYaziAl(BaslangicIsi &is);
+    static void BannerREsimAl(BaslangicIsi &is);
+    static void BannerREsimAlUst(BaslangicIsi &is);
+    static void BannerREsimAlAlt(BaslangicIsi &is);
+    static void AcilisReklamAdetAl(BaslangicIsi &is);
+    static void BalonYaz(BaslangicIsi &is);
+    // Draws the bottom strip's one item from Image3's picture, handed over when the strip started
+    // (the marquee calls it on its timer thread, where Image3 itself may not be read).
+    static void RealTimeMarquee1DrawItem(const QImage &image3, QImage &bitmap);
+
     // What an announcement or an advert leads to: the campaign tab, the new-items tab or a search.
     void AramaTakipEt(const QString &arama);
     // Adding the focused row of a list (stock, new items, campaign items) to the basket.
