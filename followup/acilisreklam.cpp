@@ -84,7 +84,6 @@ QPushButton *ikonDugme(QStyle::StandardPixmap icon, const QString &name, QWidget
 
 // What a worker brings back for one advert.
 struct ReklamSonucu {
-    bool baglandi = false;
     bool adetGeldi = false;
     int adet = 0;
     bool reklamGeldi = false;
@@ -171,7 +170,6 @@ void Tacilisreklam::REsimGoster(int i) {
     std::shared_ptr<Connection> c = con;
     TAwait([c, i, sonuc] {
         if (!BaglantiKur(*c, 1)) return;
-        sonuc->baglandi = true;
         try {
             TServerMethods1Client p(*c);
             sonuc->adet = p.AcilisReklamAdet();
@@ -192,9 +190,6 @@ void Tacilisreklam::REsimGoster(int i) {
         }
         c->Close();
     }).Await(this, [this, sonuc] {
-        if (!sonuc->baglandi) {
-            if (ConnectionNotifier *n = CurrentConnectionNotifier()) n->connectionFailed(kBaglantiKurulamiyor);
-        }
         if (sonuc->adetGeldi) adet = sonuc->adet;
         if (sonuc->reklamGeldi) {
             Label1->setText(sonuc->baslik);

@@ -19,22 +19,11 @@ namespace b2b {
 
 namespace {
 
-// A worker's BaglantiKur shows nothing; the loader's failure is reported on the UI thread with the
-// message BaglantiKur gives there.
-void baglantiYok(BaslangicIsi &is) {
-    is.Senkron([](TForm1 &) {
-        if (ConnectionNotifier *n = CurrentConnectionNotifier()) n->connectionFailed(kBaglantiKurulamiyor);
-    });
-}
-
-// One remote call on a connection of its own. False when it could not connect (reported) or the
-// call failed (silently: the display stays as it was).
+// One remote call on a connection of its own. False when it could not connect (BaglantiKur has
+// shown its message on the UI thread) or the call failed (silently: the display stays as it was).
 template <class F> bool uzaktan(BaslangicIsi &is, F &&call) {
     std::unique_ptr<Connection> c = is.YeniBaglanti();
-    if (!BaglantiKur(*c, 1)) {
-        baglantiYok(is);
-        return false;
-    }
+    if (!BaglantiKur(*c, 1)) return false;
     bool ok = true;
     try {
         TServerMethods1Client p(*c);

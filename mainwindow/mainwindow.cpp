@@ -591,7 +591,8 @@ void TForm1::AnaBilgiAl() {
 void TForm1::AramaTakipEt(const QString &arama) {
     if (arama.trimmed().isEmpty()) return;
     if (arama == QStringLiteral("#KAMPANYA#")) {
-        sPageControl1->setCurrentWidget(skampanyali);
+        // Users who have no campaign tab (type 4) stay where they are.
+        if (sPageControl1->isTabVisible(sPageControl1->indexOf(skampanyali))) sPageControl1->setCurrentWidget(skampanyali);
     } else if (arama == QStringLiteral("#YENİ#")) {
         sPageControl1->setCurrentWidget(syeniler);
     } else {

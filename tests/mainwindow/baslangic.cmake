@@ -7,7 +7,6 @@ endif()
 find_program(B2B_XVFB_RUN xvfb-run)
 find_program(B2B_XDOTOOL xdotool)
 if(TARGET b2b-client AND TARGET b2b-server AND B2B_XVFB_RUN AND B2B_XDOTOOL)
-  add_test(NAME e2e_baslangic COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e_baslangic.sh
-           $<TARGET_FILE:b2b-client> $<TARGET_FILE:b2b-server>)
-  set_tests_properties(e2e_baslangic PROPERTIES TIMEOUT 300 ENVIRONMENT "LC_ALL=C.UTF-8")
+  b2b_add_locale_tests(e2e_baslangic TIMEOUT 300
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e_baslangic.sh $<TARGET_FILE:b2b-client> $<TARGET_FILE:b2b-server>)
 endif()

@@ -581,6 +581,21 @@ private Q_SLOTS:
         QCOMPARE(f.cxGrid1->columnWidth(QStringLiteral("ADI")) != before, !searching);
     }
 
+    // An advert or announcement leading to the campaigns does nothing for users without that tab.
+    void campaignFollowUpByRole() {
+        test::FakeUi ui;
+        TForm1 f;
+        useServer(f, test::closedPort());
+        f.RolDuzeniUygula(4);
+        f.AramaTakipEt(QStringLiteral("#KAMPANYA#"));
+        QCOMPARE(f.sPageControl1->currentWidget(), f.sstoklistesi);
+        TForm1 g;
+        useServer(g, test::closedPort());
+        g.RolDuzeniUygula(0);
+        g.AramaTakipEt(QStringLiteral("#KAMPANYA#"));
+        QCOMPARE(g.sPageControl1->currentWidget(), g.skampanyali);
+    }
+
     void webSiteMenu() {
         IstemciAdresleri a = VarsayilanAdresler();
         a.host = QStringLiteral("127.0.0.1");
