@@ -377,6 +377,7 @@ void TForm1::buildTabs(QWidget *host) {
     stokSayfasi = new StokSayfasi(b, gifstokara, sPageControl1);
     stokSayfasi->araedit = araedit;
     sepetSayfasi = new SepetSayfasi(b, gifsepet, sPageControl1);
+    sepetSayfasi->araedit = araedit;
     oncekiSayfasi = new OncekiSayfasi(b, gifoncekiler, sPageControl1);
     ekstreSayfasi = new EkstreSayfasi(b, gifekstre, sPageControl1);
     yenilerSayfasi = new YenilerSayfasi(b, gifyeniler, sPageControl1);
