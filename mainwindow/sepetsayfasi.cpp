@@ -5,6 +5,7 @@
 #include "numfmt.h"
 #include "onaysip.h"
 #include "proxim.h"
+#include "stokayarinti.h"
 #include "uiseam.h"
 #include "utils.h"
 
@@ -417,7 +418,58 @@ void SepetSayfasi::secimBitti(int baglanamayan) {
 // ---------------------------------------------------------------------------------------------
 // Row change and deletion
 
-void SepetSayfasi::SepetSatirDegistir(int sirano) { Q_UNUSED(sirano); }
+void SepetSayfasi::SepetSatirDegistir(int sirano) {
+    if (!sepet->Active() || !sepet->Locate(QStringLiteral("SIRANO"), sirano)) return;
+    // What is sent comes from the row as it is now; a reload while the dialog is open cannot
+    // change it.
+    const QString barkod = sepet->FieldByName(QStringLiteral("BARKOD")).DisplayText();
+    const QString stokadi = sepet->FieldByName(QStringLiteral("STOKADI")).DisplayText();
+    const double kdv = sepet->FieldByName(QStringLiteral("KDV")).AsFloat();
+    const int kdvTam = sepet->FieldByName(QStringLiteral("KDV")).AsInteger();
+    double oran[4];
+    for (int i = 0; i < 4; ++i) oran[i] = sepet->FieldByName(QStringLiteral("INDIRIMORANI%1").arg(i + 1)).AsFloat();
+    const double netBirim = sepet->FieldByName(QStringLiteral("NETBIRIMFIYAT")).AsFloat();
+    const double kdvli = IkiHaneYuvarla(netBirim * (kdv / 100 + 1));
+
+    std::unique_ptr<Tstokayarinti> d(new Tstokayarinti(window()));
+    if (ResimGetir) ResimGetir(sepet->FieldByName(QStringLiteral("STOKNO")).AsInteger(), d->Image1);
+    d->barkod->setText(barkod);
+    d->adi->setText(stokadi);
+    d->marka->setText(alan("MARKA"));
+    d->finishkod->setText(alan("FINISHKOD"));
+    d->model->setText(alan("MODEL"));
+    d->kdvoran = kdv;
+    ParaKutusu *indirimler[] = {d->edindirim1, d->edindirim2, d->edindirim3, d->edindirim4};
+    for (int i = 0; i < 4; ++i) indirimler[i]->setValue(oran[i]);
+    d->birimfiyat->setValue(sepet->FieldByName(QStringLiteral("BIRIMFIYAT")).AsFloat());
+    d->kdvdahiltutar->setValue(kdvli);
+    d->kdvlifiyat = kdvli;
+    d->indtutar->setValue(netBirim);
+    d->adet->setValue(sepet->FieldByName(QStringLiteral("MIKTAR")).AsInteger());
+    const int tip = sbilgi().MusteriTipi();
+    if (tip == 1 || tip == 2) {
+        d->birimfiyat->setReadOnly(false);
+        for (ParaKutusu *k : indirimler) k->setReadOnly(false);
+        d->GridPanel2->show();
+    }
+    if (UiSeam::current().showModal(d.get()) != mrOk) return;
+
+    // Only quantity and price change: the discounts stay those of the row.
+    const double miktar = d->AdetSayisi();
+    const double fiyat = d->birimfiyat->Value();
+    if (!BaglantiKur(bagc(), 1)) return;
+    const TSonucBilgisi kopya = sbilgi();
+    try {
+        TServerMethods1Client p(bagc());
+        p.SepetGuncelle2(kopya, kopya.CARINO(), 0, barkod, stokadi, miktar, kdvTam, fiyat, oran[0], kopya.Sirano(),
+                         sirano, oran[1], oran[2], oran[3]);
+    } catch (...) {
+        bagc().Close();
+        throw;
+    }
+    bagc().Close();
+    SepetYukle();
+}
 
 void SepetSayfasi::SatrSil1Click() {
     if (secimSuruyor_ || odakliSatir() < 0) return;
