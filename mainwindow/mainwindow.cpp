@@ -8,6 +8,8 @@
 #include "sepetsayfasi.h"
 #include "stoksayfasi.h"
 #include "yenilersayfasi.h"
+#include "sepeteekle.h"
+#include "stokayarinti.h"
 
 #include "beklesinu.h"
 #include "busyindicator.h"
@@ -375,7 +377,8 @@ void TForm1::buildTabs(QWidget *host) {
     b.ekranGenisligi = [this] { return ekranGenisligi(); };
     b.pencereGenisligi = [this] { return width(); };
     stokSayfasi = new StokSayfasi(b, gifstokara, sPageControl1);
-    stokSayfasi->araedit = araedit;
+    stokSayfasi->AramaCubugunuBagla(araedit, SpeedButton2, SpeedButton1);
+    connect(stokSayfasi, &StokSayfasi::tumSiparislerIstendi, this, [this](int stokno) { TumSiparisleriAc(stokno); });
     sepetSayfasi = new SepetSayfasi(b, gifsepet, sPageControl1);
     sepetSayfasi->araedit = araedit;
     oncekiSayfasi = new OncekiSayfasi(b, gifoncekiler, sPageControl1);
@@ -601,14 +604,56 @@ void TForm1::AramaTakipEt(const QString &arama) {
 }
 
 void TForm1::ListedenEkle(DataGrid *grid, RecordSet *kaynak) {
-    Q_UNUSED(grid);
-    Q_UNUSED(kaynak);
+    if (!grid || !kaynak) return;
+    const int satir = grid->focusedRecord();
+    if (satir < 0) return;
+    kaynak->MoveTo(satir);
+    const int stokno = kaynak->FieldByName(QStringLiteral("STOK_STOKNO")).AsInteger();
+    kaynak->Locate(QStringLiteral("STOK_STOKNO"), stokno);
+    if (!sepet->Active()) SepetYukle();
+    // An item already in the basket is not added twice: its basket row is changed instead.
+    const int sc = sepet->FieldIndex(u"STOKNO"), sirac = sepet->FieldIndex(u"SIRANO");
+    if (sepet->Active() && sc >= 0 && sirac >= 0) {
+        for (int r = 0; r < sepet->RecordCount(); ++r) {
+            if (sepet->Value(r, sc).toInt() == stokno) {
+                sepetSayfasi->SepetSatirDegistir(sepet->Value(r, sirac).toInt());
+                return;
+            }
+        }
+    }
+    SepeteEkle(kaynak, stokno);
 }
 
 void TForm1::SepeteEkle(RecordSet *kaynak, int stokno) {
-    Q_UNUSED(kaynak);
-    Q_UNUSED(stokno);
+    if (!kaynak) return;
+    const EklemeKaynagi tur = kaynak == YENILER ? EklemeKaynagi::Yeniler
+                              : kaynak == kampstok ? EklemeKaynagi::Kampanya
+                                                   : EklemeKaynagi::Stok;
+    // Only the stock list gives the dialog its item number (the web picture asks for it).
+    std::unique_ptr<Tstokayarinti> d(tur == EklemeKaynagi::Stok ? Tstokayarinti::Ac(this, stokno)
+                                                                : new Tstokayarinti(this));
+    ResimGetir(stokno, d->Image1);
+    SepeteEkleDoldur(*d, *kaynak, tur, sbilgi->MusteriTipi());
+    if (UiSeam::current().showModal(d.get()) != mrOk) return;
+    const int miktar = d->AdetSayisi();
+    const double fiyat = d->birimfiyat->Value();
+    const double ind[4] = {d->edindirim1->Value(), d->edindirim2->Value(), d->edindirim3->Value(),
+                           d->edindirim4->Value()};
+    if (!BaglantiKur(*bagc, 1)) return;
+    struct Kapat {
+        Connection &c;
+        ~Kapat() { c.Close(); }
+    } kapat{*bagc};
+    auto alan = [kaynak](const char *name) { return kaynak->FieldByName(QLatin1String(name)); };
+    TServerMethods1Client proxy(*bagc);
+    const int sonuc = proxy.SepetEkle2(TSonucBilgisi(*sbilgi), sbilgi->CARINO(), alan("STOK_STOKNO").AsInteger(),
+                                       alan("BARKOD").AsString(), alan("ADI").AsString(), miktar,
+                                       alan("KDV").AsInteger(), fiyat, ind[0], sbilgi->Sirano(),
+                                       alan("K").AsInteger(), ind[1], ind[2], ind[3]);
+    if (sonuc == 1) SepetYukle();
 }
+
+void TForm1::ResimGetir(int stokno, TAsyncResim *resim) { b2b::ResimGetir(*bagc, stokno, resim); }
 
 void TForm1::TumSiparisleriAc(int stokno) { Q_UNUSED(stokno); }
 

@@ -35,6 +35,7 @@ class KampanyaSayfasi;
 class DuyuruSayfasi;
 class BakiyeSayfasi;
 class TRealTimeMarquee;
+class TAsyncResim;
 class TServerMethods1Client;
 class TForm1;
 
@@ -154,8 +155,10 @@ public:
     void AramaTakipEt(const QString &arama);
     // Adding the focused row of a list (stock, new items, campaign items) to the basket.
     void ListedenEkle(DataGrid *grid, RecordSet *kaynak);
-    // The add-to-basket dialog for the current row of `kaynak`; `stokno` 0 when the list gives none.
+    // The add-to-basket dialog for the current row of `kaynak` (stok, YENILER or kampstok).
     void SepeteEkle(RecordSet *kaynak, int stokno);
+    // The item's large picture into a picture control (the add-to-basket dialog's).
+    void ResimGetir(int stokno, TAsyncResim *resim);
     // The all-orders window of an item (0: every item).
     void TumSiparisleriAc(int stokno);
     // The closing question; true when the window may close.
