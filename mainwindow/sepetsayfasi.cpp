@@ -5,6 +5,7 @@
 #include "numfmt.h"
 #include "onaysip.h"
 #include "proxim.h"
+#include "sepeteekle.h"
 #include "stokayarinti.h"
 #include "uiseam.h"
 #include "utils.h"
@@ -432,7 +433,7 @@ void SepetSayfasi::SepetSatirDegistir(int sirano) {
     const double kdvli = IkiHaneYuvarla(netBirim * (kdv / 100 + 1));
 
     std::unique_ptr<Tstokayarinti> d(new Tstokayarinti(window()));
-    if (ResimGetir) ResimGetir(sepet->FieldByName(QStringLiteral("STOKNO")).AsInteger(), d->Image1);
+    ResimGetir(bagc(), sepet->FieldByName(QStringLiteral("STOKNO")).AsInteger(), d->Image1);
     d->barkod->setText(barkod);
     d->adi->setText(stokadi);
     d->marka->setText(alan("MARKA"));

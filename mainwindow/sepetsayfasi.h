@@ -4,7 +4,6 @@
 #include "sekmesayfasi.h"
 
 #include <QPointer>
-#include <functional>
 #include <vector>
 
 class QAction;
@@ -16,8 +15,6 @@ class QProgressBar;
 class QPushButton;
 
 namespace b2b {
-
-class TAsyncResim;
 
 class SepetSayfasi : public SekmeSayfasi {
     Q_OBJECT
@@ -52,9 +49,6 @@ public:
 
     // Whether the selections of "Hepsini Seç" / "Seçimleri Kaldır" are still being stored.
     bool SecimSuruyor() const { return secimSuruyor_; }
-
-    // Loads an item's large picture into a picture control (the stock list's own step).
-    std::function<void(int stokno, TAsyncResim *hedef)> ResimGetir;
 
     // The main window's search box (it lives in the search bar above the tabs).
     QLineEdit *araedit = nullptr;

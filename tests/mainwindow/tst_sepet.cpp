@@ -201,6 +201,7 @@ struct SepetServer {
             if (siparisSonuc) std::erase_if(rows, [](const Satir &s) { return s.sec == 1; });
             return {200, siparisSonuc ? R"({"result":[true]})" : R"({"result":[false]})"};
         }
+        if (method == "ResimVer5") return {200, R"({"result":[0,[]]})"}; // no picture
         if (method == "TeslimVer") return {200, tableAnswer(idAd({{1, "Gel Al"}, {2, "Adrese Teslim"}}))};
         if (method == "KargoVer") return {200, tableAnswer(idAd({{10, "Anlaşmalı Kargo"}, {20, "Ambar"}}))};
         if (method == "KargolarVer")
@@ -378,7 +379,8 @@ private Q_SLOTS:
         QCOMPARE(ui.shown.size(), 1);
         QCOMPARE(ui.shown[0].what, QStringLiteral("modal"));
         QCOMPARE(ui.shown[0].caption, QStringLiteral("Sepete Ekle"));
-        QCOMPARE(s.methods(), QStringList({"SepetSecimGuncelle", "SepetSecimGuncelle"}));
+        QCOMPARE(s.methods(), QStringList({"SepetSecimGuncelle", "SepetSecimGuncelle", "ResimVer5"}));
+        QCOMPARE(s.argsOf("ResimVer5"), (QList<QStringList>{{"1021"}}));
     }
 
     void changeDialogSendsTheRowsDiscounts_data() {
@@ -424,7 +426,8 @@ private Q_SLOTS:
         QCOMPARE(s.argsOf("SepetGuncelle2"),
                  (QList<QStringList>{{kLogin, "5", "0", "BRK-31", "Fren balatası ön 31", "5", "18", "95.5", "10", "7",
                                      "31", "0", "2.5", "0"}}));
-        QCOMPARE(s.methods(), QStringList({"SepetGuncelle2", "SepetVer2"}));
+        QCOMPARE(s.methods(), QStringList({"ResimVer5", "SepetGuncelle2", "SepetVer2"}));
+        QCOMPARE(s.argsOf("ResimVer5"), (QList<QStringList>{{"1031"}}));
         QCOMPARE(w.page->sepet->Value(1, w.page->sepet->FieldIndex(u"MIKTAR")).toDouble(), 5.0);
         QCOMPARE(w.page->sepet->Value(1, w.page->sepet->FieldIndex(u"INDIRIMORANI1")).toDouble(), 10.0);
         QVERIFY(!w.bagc->Connected());
