@@ -113,6 +113,9 @@ SepetSayfasi::SepetSayfasi(const AnaPencereBaglami &baglam, BusyIndicator *gif, 
     lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
     lbluyarbakiye->setTextFormat(Qt::PlainText);
     lbluyarbakiye->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A long warning wraps inside the bar instead of widening the window.
+    lbluyarbakiye->setWordWrap(true);
+    lbluyarbakiye->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     {
         QFont f = lbluyarbakiye->font();
         f.setBold(true);
