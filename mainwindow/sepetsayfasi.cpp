@@ -344,8 +344,7 @@ void SepetSayfasi::Button5Click() { KullaniciEylemi([this] { SecimleriAyarla(0);
 
 void SepetSayfasi::SecimleriAyarla(int deger) {
     if (!sepet->Active() || secimSuruyor_) return;
-    const int sec = sepet->FieldIndex(u"SEC");
-    sepet->FieldByName(QStringLiteral("SEC")); // names the missing field
+    const int sec = sepet->FieldByName(QStringLiteral("SEC")).Index();
     std::vector<int> siralar;
     siralar.reserve(size_t(sepet->RecordCount()));
     Field sirano = sepet->FieldByName(QStringLiteral("SIRANO"));

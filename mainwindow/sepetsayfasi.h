@@ -3,7 +3,6 @@
 
 #include "sekmesayfasi.h"
 
-#include <QPointer>
 #include <vector>
 
 class QAction;

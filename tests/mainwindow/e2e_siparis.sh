@@ -103,6 +103,7 @@ xdotool key Return
 sleep 3
 shot 1-stok-listesi
 eval "$(xdotool getwindowgeometry --shell "$main")"
+echo "main window ${WIDTH}x${HEIGHT} at $X,$Y" >&2
 dialog=""
 for _ in 1 2 3 4; do
     for dy in 270 250 290 310 230 330; do
