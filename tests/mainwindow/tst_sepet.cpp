@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <mutex>
 
 using namespace b2b;
@@ -154,6 +155,7 @@ struct SepetServer {
     QString uyari = QStringLiteral("Vadesi geçmiş 1.250,00 TL bakiyeniz bulunmaktadır.");
     int uyariGecikme = 0; // ms
     int secimGecikme = 0; // ms per selection call
+    std::atomic<int> yavasSepet{0}; // this many basket answers come late, with the rows as they were
     bool siparisSonuc = true;
     ScriptServer srv{[this](const std::string &method, const std::string &body) { return answer(method, body); },
                      false};
@@ -174,6 +176,16 @@ struct SepetServer {
             return {200, w.out};
         }
         if (method == "SepetSecimGuncelle") std::this_thread::sleep_for(std::chrono::milliseconds(secimGecikme));
+        if (method == "SepetVer2" && yavasSepet > 0) {
+            --yavasSepet;
+            std::string eski;
+            {
+                std::lock_guard<std::mutex> l(m);
+                eski = tableAnswer(sepetTablosu(rows));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            return {200, eski};
+        }
         std::lock_guard<std::mutex> l(m);
         if (method == "SepetVer2") return {200, tableAnswer(sepetTablosu(rows))};
         if (method == "SepetSecimGuncelle") {
@@ -329,6 +341,33 @@ private Q_SLOTS:
         QVERIFY(w.goster());
         QCOMPARE(w.page->lbluyarbakiye->text(), QString());
         QVERIFY(ui.shown.isEmpty());
+    }
+
+    // A reload on the UI thread while the tab's own load is still on its way: the late answer
+    // must not bring the older basket back.
+    void foregroundReloadWinsOverALateShow() {
+        SepetServer s;
+        s.rows = {satir(1, 0, 10), satir(2, 0, 20)};
+        FakeUi ui;
+        Pencere w(s.srv.port);
+        w.host.show();
+        s.yavasSepet = 1;
+        w.page->ssepetShow();
+        QTRY_VERIFY(s.methods().contains("SepetVer2"));
+        {
+            std::lock_guard<std::mutex> l(s.m);
+            s.rows.push_back(satir(3, 1, 30));
+        }
+        w.page->SepetYukle();
+        QCOMPARE(w.page->sepet->RecordCount(), 3);
+        QCOMPARE(w.baslik, QStringLiteral("3=Sepet"));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.page->yukleyici()->Yukleniyor(), 10000);
+        QCOMPARE(w.page->sepet->RecordCount(), 3);
+        QCOMPARE(w.baslik, QStringLiteral("3=Sepet"));
+        QCOMPARE(w.page->aratoplaml->text(), QStringLiteral("30,00"));
+        QVERIFY(w.page->cxGrid2->isEnabled());
+        QVERIFY(w.page->cxGrid2->isAttached());
+        QVERIFY(w.page->Button1->isEnabled());
     }
 
     void totals_data() {
