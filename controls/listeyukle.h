@@ -47,6 +47,10 @@ public:
     void Yukle(const Connection &model, const TSonucBilgisi &bilgi, Cagri cagri,
                std::function<void(Sonuc)> sonra = {});
 
+    // The rows were replaced by other means (a foreground reload): loads still running are dropped
+    // when they return; the grid comes back as usual when the last one ended.
+    void Gecersizle() { ++nesil_; }
+
     bool Yukleniyor() const { return bekleyen_ > 0; }
     int Bekleyen() const { return bekleyen_; }
 

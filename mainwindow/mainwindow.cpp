@@ -383,6 +383,7 @@ void TForm1::buildTabs(QWidget *host) {
     stokSayfasi->AramaCubugunuBagla(araedit, SpeedButton2, SpeedButton1);
     connect(stokSayfasi, &StokSayfasi::tumSiparislerIstendi, this, [this](int stokno) { TumSiparisleriAc(stokno); });
     sepetSayfasi = new SepetSayfasi(b, gifsepet, sPageControl1);
+    sepetSayfasi->araedit = araedit;
     oncekiSayfasi = new OncekiSayfasi(b, gifoncekiler, sPageControl1);
     ekstreSayfasi = new EkstreSayfasi(b, gifekstre, sPageControl1);
     yenilerSayfasi = new YenilerSayfasi(b, gifyeniler, sPageControl1);

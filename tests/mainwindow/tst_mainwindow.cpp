@@ -13,6 +13,7 @@
 #include "mainwindow.h"
 #include "listeyukle.h"
 #include "yenilersayfasi.h"
+#include "sepetsayfasi.h"
 #include "notifier.h"
 #include "proxim.h"
 #include "raporform.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
@@ -342,7 +344,14 @@ private Q_SLOTS:
         stock.rowCount = 1;
         f.stok->Load(stock);
         f.SekmeBasligiYaz(f.sstoklistesi, QStringLiteral("1=Stok Listesi"));
+        QSignalSpy uyari(f.sepetSayfasi, &SepetSayfasi::uyariGeldi);
         f.sPageControl1->setCurrentWidget(f.ssepet);
+        // Showing the basket loads it and its warning; the switch is what is looked at here.
+        QTRY_VERIFY(!f.sepetSayfasi->yukleyici()->Yukleniyor() && uyari.count() == 1);
+        {
+            std::lock_guard<std::mutex> l(m_);
+            bodies_.clear();
+        }
         f.araedit->setText(QStringLiteral("FREN"));
         const TSonucBilgisi *live = f.sbilgi.get();
         ui.modals.enqueue([&](QDialog *d) {

@@ -61,10 +61,19 @@ TableData sepetTablosu(const std::vector<std::pair<int, int>> &satirlar) { // ST
     t.addColumn({QStringLiteral("SIRANO"), FieldKind::Integer});
     t.addColumn({QStringLiteral("STOKNO"), FieldKind::Integer});
     t.addColumn({QStringLiteral("STOKADI"), FieldKind::Text});
+    // What the basket row's change dialog shows.
+    for (const char *f : {"BARKOD", "MARKA", "FINISHKOD", "MODEL"}) t.addColumn({QString::fromLatin1(f), FieldKind::Text});
+    for (const char *f : {"KDV", "MIKTAR", "BIRIMFIYAT", "NETBIRIMFIYAT", "INDIRIMORANI1", "INDIRIMORANI2",
+                          "INDIRIMORANI3", "INDIRIMORANI4"})
+        t.addColumn({QString::fromLatin1(f), FieldKind::Float});
     for (const auto &[stokno, sirano] : satirlar) {
         t.columns[0].appendInt(sirano);
         t.columns[1].appendInt(stokno);
         t.columns[2].appendText(QStringLiteral("Kalem"));
+        t.columns[3].appendText(QStringLiteral("BRK%1").arg(stokno));
+        for (size_t c = 4; c < 7; ++c) t.columns[c].appendText(QString());
+        size_t c = 7;
+        for (double v : {20.0, 2.0, 10.0, 10.0, 0.0, 0.0, 0.0, 0.0}) t.columns[c++].appendReal(v);
     }
     t.rowCount = int(satirlar.size());
     return t;
@@ -250,17 +259,23 @@ private Q_SLOTS:
             sepet_ = {{7, 900}, {102, 901}};
             auto f = pencere(0, 2);
             QVERIFY(f);
-            int eklemePenceresi = 0;
+            int eklemePenceresi = 0, degistirmePenceresi = 0;
             const int resimOnce = sayi("ResimVer5"), ekleOnce = sayi("SepetEkle2");
             ui.modals.enqueue([&](QDialog *d) {
                 auto *w = qobject_cast<Tstokayarinti *>(d);
                 if (w && w->stokno == 102) ++eklemePenceresi;
+                if (w && w->stokno == 0 && w->barkod->text() == QStringLiteral("BRK102")) ++degistirmePenceresi;
                 return int(QDialog::Rejected);
             });
             f->ListedenEkle(f->cxGrid1, f->stok);
             QCOMPARE(eklemePenceresi, 0);
             QCOMPARE(sayi("SepetEkle2"), ekleOnce);
-            QCOMPARE(sayi("ResimVer5"), resimOnce);
+            // The basket row's change dialog opens instead, with that row's picture; cancelled,
+            // it sends nothing.
+            QCOMPARE(degistirmePenceresi, 1);
+            QCOMPARE(sayi("ResimVer5"), resimOnce + 1);
+            QCOMPARE(parametreler(sonGovde("ResimVer5")).at(0).toInt(), 102);
+            QCOMPARE(sayi("SepetGuncelle2"), 0);
         }
         {   // The connection fails after the dialog: nothing is sent.
             FakeUi ui;
