@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -298,6 +299,7 @@ void Tayrinti_tahsilat::belgeyazClick() {
     const QString dosya = MakbuzDosyasi(sirano);
     // A receipt of an earlier attempt must not be opened in place of this one.
     if (QFile::exists(dosya)) QFile::remove(dosya);
+    QDir().mkpath(QFileInfo(dosya).absolutePath());
     con->Open();
     try {
         TServerMethods1Client proxy(*con);
