@@ -8,6 +8,7 @@
 #include "formistekyeni.h"
 #include "machineid.h"
 #include "proxim.h"
+#include "seccari.h"
 #include "uiseam.h"
 #include "uppercase.h"
 #include "utils.h"
@@ -416,8 +417,8 @@ void Tgirisform::GuncellemeAc() {
 void Tgirisform::IstekFormuAc(const QString &web) { IstekFormuGoster(this, web, BilgisayarIdAl()); }
 
 void Tgirisform::CariSecimiAc() {
-    // The customer selection window is not part of this build yet: the representative goes on
-    // with the customer the server put into the login record.
+    // A representative goes on only with a chosen customer; anything else ends the program.
+    if (Tseccari::Ac(this, bagim, Bilgim) != mrOk) Cikis();
 }
 
 void Tgirisform::Button2Click() { Cikis(); }

@@ -31,3 +31,6 @@ target_link_libraries(b2b_login PUBLIC b2b_machine b2b_requests b2b_ui b2b_remot
 # The client program: start-up only; the windows live in their libraries.
 add_executable(b2b-client main.cpp)
 target_link_libraries(b2b-client PRIVATE b2b_mainwindow b2b_login)
+
+# Representatives choose their customer right after the login.
+target_link_libraries(b2b_login PUBLIC b2b_seccari)

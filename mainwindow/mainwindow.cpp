@@ -22,6 +22,8 @@
 #include "marquee.h"
 #include "numfmt.h"
 #include "proxim.h"
+#include "raporform.h"
+#include "seccari.h"
 #include "uiseam.h"
 #include "uppercase.h"
 #include "utils.h"
@@ -298,7 +300,6 @@ void TForm1::buildHeader(QWidget *host) {
     R1 = Genelmenu->addAction(QStringLiteral("Raporlar"));
     R1->setObjectName(QStringLiteral("R1"));
     R1->setVisible(false);
-    R1->setEnabled(false); // the reports window is not part of this build yet
     connect(M1, &QAction::triggered, this, &TForm1::M1Click);
     connect(N4, &QAction::triggered, this, &TForm1::N4Click);
     connect(websitesi1, &QAction::triggered, this, &TForm1::websitesi1Click);
@@ -628,7 +629,8 @@ void TForm1::TumSiparisleriAc(int stokno) {
 void TForm1::musteritusClick() { CariDegistir(); }
 
 void TForm1::CariSecimiAc() {
-    // The customer selection window is not part of this build yet: the current customer stays.
+    // The window writes the chosen customer into sbilgi itself; its result is not examined.
+    Tseccari::Ac(this, bagc.get(), sbilgi.get());
 }
 
 void TForm1::CariDegistir() {
@@ -668,7 +670,8 @@ void TForm1::G1Click() { close(); }
 void TForm1::R1Click() { RaporlariAc(); }
 
 void TForm1::RaporlariAc() {
-    // The reports window is not part of this build yet; its menu item stays disabled.
+    std::unique_ptr<Traporform> w(Traporform::Ac(this, *bagc, sbilgi.get()));
+    UiSeam::current().showModal(w.get());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "girisform.h"
 #include "machineid.h"
 #include "notifier.h"
+#include "seccari.h"
 #include "scriptserver.h"
 #include "utils.h"
 #include "wire.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,22 +49,21 @@ public:
         FakeUi::exitProcess(code);
     }
     void beep(MsgKind k) override { olaylar << QStringLiteral("beep:%1").arg(int(k)); }
+    int showModal(QDialog *d) override {
+        olaylar << QStringLiteral("modal:") + d->objectName();
+        return FakeUi::showModal(d);
+    }
 };
 
 class TestGiris : public Tgirisform {
 public:
     explicit TestGiris(Kayit *k) : kayit(k) {}
     Kayit *kayit;
-    bool cariIptal = false;
     using Tgirisform::Cikis;
 
 protected:
     void GuncellemeAc() override { kayit->olaylar << QStringLiteral("update:%1").arg(Bilgim->Version()); }
     void IstekFormuAc(const QString &web) override { kayit->olaylar << QStringLiteral("request:") + web; }
-    void CariSecimiAc() override {
-        kayit->olaylar << QStringLiteral("customer");
-        if (cariIptal) Cikis();
-    }
 };
 
 QByteArray record(const TSonucBilgisi &b) {
@@ -104,6 +105,7 @@ class TstGirisform : public QObject {
     bool serverFails_ = false;
     QTemporaryDir sys_;
     QStringList fetchedIds_;
+    QList<std::pair<QString, std::vector<WireValue>>> secimCagrilari_;
 
     void setUser(const TSonucBilgisi &b) {
         std::lock_guard<std::mutex> l(m_);
@@ -177,7 +179,30 @@ private Q_SLOTS:
 
         srv_ = std::make_unique<ScriptServer>([this](const std::string &m, const std::string &body) -> ScriptAnswer {
             std::lock_guard<std::mutex> l(m_);
-            if (m != "BuyukGetir") return {500, R"({"error":"unexpected"})"};
+            if (m != "BuyukGetir") {
+                // The customer selection a representative gets after the login.
+                const MethodSpec *spec = findMethod(QString::fromStdString(m));
+                if (!spec) return {500, R"({"error":"unexpected"})"};
+                secimCagrilari_.append({QString::fromStdString(m), decodeRequest(body, *spec)});
+                if (m == "SepetSayisi") return {200, encodeResult({int32_t(3)})};
+                if (m == "TusSonuclariVer") {
+                    TTusSonuclari t;
+                    t.SetAlindi(4);
+                    return {200, encodeResult({argObject(t)})};
+                }
+                if (m == "CariAra") {
+                    TableData t;
+                    t.addColumn({QStringLiteral("CARINO"), FieldKind::Integer});
+                    t.addColumn({QStringLiteral("CARIKOD"), FieldKind::Text});
+                    t.addColumn({QStringLiteral("CARIADI"), FieldKind::Text});
+                    t.columns[0].appendInt(88);
+                    t.columns[1].appendText(QStringLiteral("120.05.088"));
+                    t.columns[2].appendText(QStringLiteral("Özdemir Otomotiv"));
+                    t.rowCount = 1;
+                    return {200, encodeResult({t})};
+                }
+                return {500, R"({"error":"unexpected"})"};
+            }
             fetchedIds_ << QString::fromStdString(body);
             if (serverFails_) return {500, R"({"error":"Veritabanı hatası"})"};
             return {200, record(user_).toStdString()};
@@ -417,9 +442,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QStringList>("olaylar");
         QTest::addColumn<int>("result");
-        QTest::newRow("type 1") << 1 << false << QStringList{"customer"} << int(QDialog::Accepted);
-        QTest::newRow("type 2") << 2 << false << QStringList{"customer"} << int(QDialog::Accepted);
-        QTest::newRow("type 2 cancels") << 2 << true << QStringList{"customer", "exit:0"} << int(QDialog::Rejected);
+        QTest::newRow("type 1") << 1 << false << QStringList{"modal:seccari"} << int(QDialog::Accepted);
+        QTest::newRow("type 2") << 2 << false << QStringList{"modal:seccari"} << int(QDialog::Accepted);
+        QTest::newRow("type 2 closes the selection") << 2 << true << QStringList{"modal:seccari", "exit:0"}
+                                                     << int(QDialog::Rejected);
         QTest::newRow("type 3 is no representative") << 3 << true << QStringList{} << int(QDialog::Accepted);
         QTest::newRow("type 4 is no representative") << 4 << true << QStringList{} << int(QDialog::Accepted);
     }
@@ -431,12 +457,53 @@ private Q_SLOTS:
         TSonucBilgisi b = bayi();
         b.SetMusteriTipi(tip);
         setUser(b);
+        {
+            std::lock_guard<std::mutex> lk(m_);
+            secimCagrilari_.clear();
+        }
         auto l = open(srv_->port);
-        l->w->cariIptal = cancel;
+        QString sayilar;
+        // The representative searches and chooses the only customer, or closes the window.
+        l->ui->modals.enqueue([&, cancel](QDialog *d) {
+            auto *w = qobject_cast<Tseccari *>(d);
+            if (!w) return int(QDialog::Rejected);
+            sayilar = w->sepettus->text() + u'/' + w->alinditus->text() + u'/' + w->sevktus->text();
+            if (cancel) return int(QDialog::Rejected);
+            QTest::keyClicks(w->NEdit1, "ozdemir");
+            QTest::keyClick(w->NEdit1, Qt::Key_Return);
+            w->Button1->click();
+            return w->result();
+        });
         type(l->w.get(), "BAYI", "BAYI123");
         login(*l);
         QCOMPARE(l->ui->olaylar, olaylar);
         QCOMPARE(l->w->result(), result);
+        std::lock_guard<std::mutex> lk(m_);
+        if (tip > 2) {
+            QVERIFY(secimCagrilari_.isEmpty());
+            QCOMPARE(l->bilgi.CARINO(), 17);
+            return;
+        }
+        QCOMPARE(sayilar, QStringLiteral("3/4/0"));
+        QStringList names;
+        for (const auto &c : secimCagrilari_) names << c.first;
+        QCOMPARE(names, cancel ? QStringList({"SepetSayisi", "TusSonuclariVer"})
+                               : QStringList({"SepetSayisi", "TusSonuclariVer", "CariAra"}));
+        // The counts were asked for the logged-in representative's record.
+        const TSonucBilgisi sent = TSonucBilgisi::unmarshal(*wireObject(secimCagrilari_[0].second[0], "bil"));
+        QCOMPARE(sent.ADI(), QStringLiteral("BAYI"));
+        QCOMPARE(sent.MusteriTipi(), tip);
+        QCOMPARE(sent.BILGISAYARID(), kMakineId);
+        if (cancel) {
+            QCOMPARE(l->bilgi.CARINO(), 17);
+            return;
+        }
+        QCOMPARE(wireText(secimCagrilari_[2].second[1], "aranan"), QStringLiteral("OZDEMİR"));
+        // The login record leaves the login carrying the chosen customer.
+        QCOMPARE(l->bilgi.CARINO(), 88);
+        QCOMPARE(l->bilgi.carikod(), QStringLiteral("120.05.088"));
+        QCOMPARE(l->bilgi.CariAdi(), QStringLiteral("Özdemir Otomotiv"));
+        QCOMPARE(l->bilgi.ADI(), QStringLiteral("BAYI"));
     }
 
     void emptyEchoAnswer() {

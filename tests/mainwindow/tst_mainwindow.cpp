@@ -12,6 +12,8 @@
 #include "yenilersayfasi.h"
 #include "notifier.h"
 #include "proxim.h"
+#include "raporform.h"
+#include "seccari.h"
 #include "scriptserver.h"
 #include "utils.h"
 #include "wire.h"
@@ -123,6 +125,20 @@ private Q_SLOTS:
             bodies_ << QString::fromStdString(m + " " + body);
             if (m == "BuyukGetir") return {200, answerOf(user_.marshal())};
             if (m == "SepetVer2" || m == "YenilerVer2") return {200, tableAnswer(basketRows_)};
+            // The customer selection of "Başka Cari Seç".
+            if (m == "SepetSayisi") return {200, encodeResult({int32_t(2)})};
+            if (m == "TusSonuclariVer") return {200, encodeResult({argObject(TTusSonuclari())})};
+            if (m == "CariAra") {
+                TableData t;
+                t.addColumn({QStringLiteral("CARINO"), FieldKind::Integer});
+                t.addColumn({QStringLiteral("CARIKOD"), FieldKind::Text});
+                t.addColumn({QStringLiteral("CARIADI"), FieldKind::Text});
+                t.columns[0].appendInt(64);
+                t.columns[1].appendText(QStringLiteral("120.07.064"));
+                t.columns[2].appendText(QStringLiteral("Yeni Cari A.Ş."));
+                t.rowCount = 1;
+                return {200, encodeResult({t})};
+            }
             return {500, R"({"error":"unexpected"})"};
         });
         web_ = std::make_unique<httplib::Server>();
@@ -303,12 +319,18 @@ private Q_SLOTS:
         QCOMPARE(TForm1::IkiHaneYuvarla(-2.675000001), -2.68);
     }
 
+    void customerSwitch_data() {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("a customer chosen") << true;
+        QTest::newRow("selection closed: still reloaded and emptied") << false;
+    }
     void customerSwitch() {
+        QFETCH(bool, choose);
         test::FakeUi ui;
         TForm1 f;
         useServer(f, srv_->port);
         *f.sbilgi = kayit(1);
-        f.sbilgi->SetCariAdi(QStringLiteral("Yeni Cari A.Ş."));
+        f.RolDuzeniUygula(1);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         TableData stock;
@@ -319,21 +341,40 @@ private Q_SLOTS:
         f.SekmeBasligiYaz(f.sstoklistesi, QStringLiteral("1=Stok Listesi"));
         f.sPageControl1->setCurrentWidget(f.ssepet);
         f.araedit->setText(QStringLiteral("FREN"));
-        f.CariDegistir();
+        const TSonucBilgisi *live = f.sbilgi.get();
+        ui.modals.enqueue([&](QDialog *d) {
+            auto *w = qobject_cast<Tseccari *>(d);
+            if (!w || w->bilgim != live) return int(QDialog::Rejected); // the window writes the live record
+            if (!choose) return int(QDialog::Rejected);
+            QTest::keyClicks(w->NEdit1, "yeni");
+            QTest::keyClick(w->NEdit1, Qt::Key_Return);
+            w->Button1->click();
+            return w->result();
+        });
+        f.musteritus->click();
+        QCOMPARE(ui.shown.size(), 1);
+        QCOMPARE(ui.shown[0].what, QStringLiteral("modal"));
+        QCOMPARE(ui.shown[0].caption, QStringLiteral("Cari Seçimi"));
         QCOMPARE(f.stok->RecordCount(), 0);
         QVERIFY(f.stok->Active());
         QCOMPARE(f.SekmeBasligi(f.sstoklistesi), QStringLiteral("0=Stok Listesi"));
         QCOMPARE(f.sPageControl1->currentWidget(), f.sstoklistesi);
         QCOMPARE(f.araedit->selectedText(), QStringLiteral("FREN"));
         QTRY_COMPARE(QApplication::focusWidget(), f.araedit);
-        QCOMPARE(f.cariadilbl->text(), QStringLiteral("Yeni Cari A.Ş."));
-        QCOMPARE(f.sepet->RecordCount(), 3);
+        QCOMPARE(f.cariadilbl->text(), choose ? QStringLiteral("Yeni Cari A.Ş.") : QStringLiteral("Demirbaş Otomotiv"));
+        QCOMPARE(f.sbilgi->CARINO(), choose ? 64 : 5);
+        QTRY_COMPARE(f.sepet->RecordCount(), 3);
         QCOMPARE(f.SekmeBasligi(f.ssepet), QStringLiteral("3=Sepet"));
         {
             std::lock_guard<std::mutex> l(m_);
-            QCOMPARE(bodies_, QStringList{QStringLiteral("SepetVer2 {\"_parameters\":[5]}")});
+            QStringList names;
+            for (const QString &b : std::as_const(bodies_)) names << b.section(u' ', 0, 0);
+            QCOMPARE(names, choose ? QStringList({"SepetSayisi", "TusSonuclariVer", "CariAra", "SepetVer2"})
+                                   : QStringList({"SepetSayisi", "TusSonuclariVer", "SepetVer2"}));
+            // The basket reload acts for the customer now in the login record.
+            QCOMPARE(bodies_.last(), QStringLiteral("SepetVer2 {\"_parameters\":[%1]}").arg(choose ? 64 : 5));
         }
-        QVERIFY(ui.shown.isEmpty());
+        QCOMPARE(ui.shown.size(), 1);
     }
 
     void customerSwitchWithServerDown() {
@@ -342,12 +383,43 @@ private Q_SLOTS:
         useServer(f, test::closedPort());
         *f.sbilgi = kayit(1);
         f.CariDegistir();
-        // The basket stays as it was; the stock list is still emptied.
+        // The counts cannot be fetched: shown, and the window still opens; the basket stays as it
+        // was; the stock list is still emptied.
+        QCOMPARE(ui.shown[0].what, QStringLiteral("exception"));
+        QCOMPARE(ui.shown[1].what, QStringLiteral("exception"));
+        QCOMPARE(ui.shown[2].what, QStringLiteral("modal"));
         QCOMPARE(f.SekmeBasligi(f.ssepet), QStringLiteral("Sepet"));
         QCOMPARE(f.SekmeBasligi(f.sstoklistesi), QStringLiteral("0=Stok Listesi"));
-        QStringList texts = ui.texts();
+        QStringList texts = ui.texts().mid(3);
         QCOMPARE(texts.size(), 12); // eleven attempts and the final message
         QCOMPARE(texts.last(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
+    }
+
+    void reportsWindow() {
+        test::FakeUi ui;
+        TForm1 f;
+        useServer(f, srv_->port);
+        *f.sbilgi = kayit(2);
+        f.RolDuzeniUygula(2);
+        QVERIFY(f.R1->isVisible());
+        QVERIFY(f.R1->isEnabled());
+        bool checked = false;
+        ui.modals.enqueue([&](QDialog *d) {
+            auto *r = qobject_cast<Traporform *>(d);
+            if (!r) return int(QDialog::Rejected);
+            checked = true;
+            [&] {
+                QCOMPARE(r->windowTitle(), QStringLiteral("Raporlar"));
+                QVERIFY(r->windowState() & Qt::WindowMaximized);
+                QCOMPARE(r->sbilgi, f.sbilgi.get());
+                QVERIFY(r->bag.get() != f.bagc.get()); // its own connection with the same parameters
+                QCOMPARE(r->bag->Params, f.bagc->Params);
+                QCOMPARE(r->parentWidget(), &f);
+            }();
+            return int(QDialog::Rejected);
+        });
+        f.R1->trigger();
+        QVERIFY(checked);
     }
 
     void listLoad_data() {
