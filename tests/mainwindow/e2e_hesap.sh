@@ -4,6 +4,9 @@
 #  shows the server's lines: the window's grid is saved with "Excel Kaydet" and every barcode of the
 #  order's lines in the server's database must be in it; the server must have received the order
 #  detail and footer calls.
+#  A representative of type 2 chooses a customer in the selection, changes the first open balance
+#  in the "Bakiyeler" tab through "Bakiye Değiştir" and the balance dialog, and the server holds the
+#  new balance for that line.
 # With B2B_E2E_SHOTS=<dir> it also walks the statement, an invoice, a collection with "PDF Al", the
 # balances tab and the announcements and leaves screenshots there.
 # Usage: e2e_hesap.sh B2B_CLIENT B2B_SERVER   (needs xvfb-run, xdotool, sqlite3, unzip)
@@ -178,4 +181,69 @@ if [ -n "${B2B_E2E_SHOTS:-}" ]; then
     sleep 2
     shot duyurular
 fi
+
+# 2. A representative of type 2 changes a balance in the "Bakiyeler" tab.
+kill "$cpid" 2>/dev/null || true
+wait "$cpid" 2>/dev/null || true
+cpid=""
+"$server" --db "$db" assign "$mid" TEMSILCI2 >>"$work/assign.log" 2>&1 || fail "assign TEMSILCI2"
+"$client" --host 127.0.0.1 --port "$port" --web-port "$webport" --public-ip "" >"$work/client2.log" 2>&1 &
+cpid=$!
+wait_window "^Giri" 30
+sleep 1
+xdotool type --delay 100 "TEMSILCI2"
+xdotool key Tab
+xdotool type --delay 100 "TEMSIL456"
+xdotool key Return
+wait_window "Cari Se" 60
+SX=$X
+SY=$Y
+sleep 1
+n=$(calls CariAra)
+xdotool type --delay 80 "demirbas"
+xdotool key Return
+wait_call CariAra "$n" 20
+sleep 1
+# The first customer: below the button strip, the search box and the grid's header.
+dblclick $((SX + 200)) $((SY + 6 + 60 + 4 + 34 + 40 + 20))
+wait_window "Merdal B2B Program" 60
+MX=$X
+MY=$Y
+sleep 3
+n=$(calls BakiyelerVer2)
+click $((MX + 1191)) "$taby"
+wait_call BakiyelerVer2 "$n" 30
+sleep 1
+# A balance no demo line has, so the change is visible in the database.
+new=913
+click $((MX + 300)) $((MY + 241))
+sleep 0.5
+xdotool mousemove $((MX + 300)) $((MY + 241)) click 3
+sleep 1
+xdotool key Down Down Return # "Bakiye Değiştir"
+sleep 1
+xdotool key Return # "Evet", the default answer
+wait_window "^Bakiye De" 20
+sleep 0.5
+shot bakiye-degistir
+xdotool key ctrl+a
+xdotool type --delay 80 "$new"
+n=$(calls BakiyeDegistir)
+xdotool key Return # Enter in the spin box is "Değiştir"
+wait_call BakiyeDegistir "$n" 20
+sleep 1
+shot bakiye-degistirildi
+xdotool key Return # "Bakiye Değiştirildi !"
+# The server's record of the change names the line and the customer chosen in the selection.
+logged=$(sqlite3 "$db" "SELECT carino || ' ' || detail FROM activity_log WHERE action = 'balance-changed' ORDER BY id DESC LIMIT 1")
+[ -n "$logged" ] || fail "the server logged no balance change"
+carino=${logged%% *}
+line=$(echo "$logged" | sed -n 's/^[0-9]* line \([0-9]*\) .*/\1/p')
+[ -n "$line" ] || fail "unexpected log entry: $logged"
+first=$(sqlite3 "$db" "SELECT l.sirano FROM order_lines l JOIN orders o ON o.idno = l.idno WHERE o.carino = $carino AND l.kalan > 0 ORDER BY o.tarih, l.sirano LIMIT 1")
+[ "$line" = "$first" ] || fail "changed line $line, but the first open line of customer $carino is $first"
+got=$(sqlite3 "$db" "SELECT CAST(kalan AS INTEGER) FROM order_lines WHERE sirano = $line")
+[ "$got" = "$new" ] || fail "line $line of customer $carino: balance $got, expected $new"
+old=$(echo "$logged" | sed -n 's/.*balance \([0-9.]*\) -> .*/\1/p')
+echo "balances: line $line of customer $carino changed from $old to $new by the representative"
 echo "PASS"
