@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 using namespace b2b;
 using namespace b2b::test;
@@ -134,6 +136,48 @@ private Q_SLOTS:
             d.SetSaticiNotu(QStringLiteral("Kampanya fiyatı"));
             return ScriptAnswer{200, objectAnswer(d.marshal())};
         };
+    }
+
+    void busyIndicators_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("gif");
+        QTest::addColumn<QString>("method");
+        QTest::newRow("previous orders") << "sonceki" << "gifoncekiler" << "OncekiSiparisler";
+        QTest::newRow("statement") << "sccariekstre" << "gifekstre" << "CariEkstreVer";
+        QTest::newRow("new items") << "syeniler" << "gifyeniler" << "YenilerVer2";
+        QTest::newRow("campaign items") << "skampanyali" << "gifkampanyali" << "KampanyaliVer2";
+        QTest::newRow("announcements") << "sTabSheetduyuru" << "gifduyuru" << "AcilisEkranlarVer2";
+    }
+    void busyIndicators() {
+        QFETCH(QString, tab);
+        QFETCH(QString, gif);
+        QFETCH(QString, method);
+        FakeUi ui;
+        std::atomic<bool> hold{true};
+        // Every list answers after the test let it go; the announcements come as an empty list.
+        for (const char *m : {"OncekiSiparisler", "CariEkstreVer", "YenilerVer2", "KampanyaliVer2"})
+            srv_->cevaplar[m] = [&hold](const Cagri &) {
+                while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                return ScriptAnswer{200, tabloCevabi(ekstre({}))};
+            };
+        srv_->cevaplar["AcilisEkranlarVer2"] = [&hold](const Cagri &) {
+            while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return ScriptAnswer{200, objectAnswer(TAcilisEkranlariki().marshal())};
+        };
+        auto f = pencere();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        auto *page = f->findChild<SekmeSayfasi *>(tab);
+        auto *busy = f->findChild<QWidget *>(gif);
+        QVERIFY(page && busy);
+        f->sPageControl1->setCurrentWidget(page);
+        QTRY_COMPARE(srv_->yontemler(), QStringList{method});
+        QVERIFY(busy->isVisible());
+        QVERIFY(!page->grid()->isEnabled());
+        hold = false;
+        QTRY_VERIFY(!busy->isVisible());
+        QVERIFY(page->grid()->isEnabled());
+        QVERIFY(ui.shown.isEmpty());
     }
 
     void statementBalance_data() {
