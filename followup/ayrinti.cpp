@@ -2,6 +2,7 @@
 
 #include "grid.h"
 #include "numfmt.h"
+#include "pdfindir.h"
 #include "proxim.h"
 #include "siparisozet.h"
 #include "uiseam.h"
@@ -10,7 +11,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,25 +56,6 @@ QString alanMetni(RecordSet &rs, const QString &name) {
 }
 
 } // namespace
-
-bool PdfIndirAc(const QByteArray &akis, qint64 beklenen, const QString &dosya) {
-    if (beklenen == 0) return false;
-    QByteArray bytes = akis;
-    QBuffer stream(&bytes);
-    stream.open(QIODevice::ReadOnly);
-    stream.seek(0);
-    QByteArray tampon;
-    char blok[1024];
-    for (;;) {
-        const qint64 n = stream.read(blok, sizeof blok);
-        if (n > 0) tampon.append(blok, int(n));
-        if (n < qint64(sizeof blok)) break;
-    }
-    if (tampon.size() != beklenen) return false;
-    QFile f(dosya);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write(tampon) == tampon.size() && f.flush();
-}
 
 // ---------------------------------------------------------------------------------------------
 // Order detail
@@ -299,13 +280,13 @@ void Tayrinti_tahsilat::belgeyazClick() {
     const QString dosya = MakbuzDosyasi(sirano);
     // A receipt of an earlier attempt must not be opened in place of this one.
     if (QFile::exists(dosya)) QFile::remove(dosya);
-    QDir().mkpath(QFileInfo(dosya).absolutePath());
     con->Open();
     try {
         TServerMethods1Client proxy(*con);
         qint64 boy = 0;
-        const QByteArray akis = proxy.SAnalPosPdfVer(sirano, boy);
-        PdfIndirAc(akis, boy, dosya);
+        QByteArray akis = proxy.SAnalPosPdfVer(sirano, boy);
+        QBuffer akim(&akis);
+        PdfIndirAc(akim, boy, dosya);
     } catch (...) {
         // A failed or incomplete download simply opens nothing.
     }

@@ -19,11 +19,6 @@ namespace b2b {
 class DataGrid;
 class SiparisDipPaneli;
 
-// Writes the downloaded document to `dosya` only when it is complete: the stream is read in
-// blocks of at most 1024 bytes up to the first short block, and written when exactly `beklenen`
-// bytes arrived. An expected size of 0 writes nothing. Returns whether the file was written.
-bool PdfIndirAc(const QByteArray &akis, qint64 beklenen, const QString &dosya);
-
 class Tayrinti_siparis : public QDialog {
     Q_OBJECT
 public:

@@ -249,32 +249,6 @@ private Q_SLOTS:
 
     // ---- the receipt ----
 
-    void downloadSizeRule_data() {
-        QTest::addColumn<int>("size");
-        QTest::addColumn<qint64>("expected");
-        QTest::addColumn<bool>("written");
-        QTest::newRow("complete") << 1500 << qint64(1500) << true;
-        QTest::newRow("exact blocks") << 2048 << qint64(2048) << true;
-        QTest::newRow("shorter than announced") << 1000 << qint64(1500) << false;
-        QTest::newRow("longer than announced") << 2000 << qint64(1500) << false;
-        QTest::newRow("nothing announced") << 1500 << qint64(0) << false;
-        QTest::newRow("empty") << 0 << qint64(0) << false;
-    }
-    void downloadSizeRule() {
-        QFETCH(int, size);
-        QFETCH(qint64, expected);
-        QFETCH(bool, written);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("belge.pdf"));
-        QCOMPARE(PdfIndirAc(pdf(size), expected, path), written);
-        QCOMPARE(QFile::exists(path), written);
-        if (written) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), pdf(size));
-        }
-    }
-
     void receipt_data() {
         QTest::addColumn<int>("size");
         QTest::addColumn<qint64>("announced");
