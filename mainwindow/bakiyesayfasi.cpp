@@ -16,6 +16,7 @@ void BakiyeSayfasi::sTabbakiyelerShow() {
     benimbakiyesiparisler = w;
     Q_EMIT pencereDegisti(w);
     // A borderless child filling the tab.
+    w->gomulu = true;
     w->setWindowFlags(Qt::Widget);
     w->move(0, 0);
     w->resize(size());

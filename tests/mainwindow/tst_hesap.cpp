@@ -407,6 +407,8 @@ private Q_SLOTS:
         QCOMPARE(w->bakiyesepet->RecordCount(), 2);
         QCOMPARE(w->cxGrid2->isColumnVisible(QStringLiteral("ALINANSIPARIS")), siparisler);
         QCOMPARE(srv_->cagrilar()[0].method, QStringLiteral("BakiyelerVer2"));
+        QTest::keyClick(w->cxGrid2->view(), Qt::Key_Escape); // a dialog would close on Escape
+        QVERIFY(w->isVisible());
         QPointer<QWidget> guard(w);
         sekme(*f, f->sstoklistesi);
         QVERIFY(guard.isNull()); // freed when the tab is left
