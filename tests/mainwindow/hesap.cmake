@@ -11,3 +11,5 @@ if(TARGET b2b-client AND TARGET b2b-server AND B2B_XVFB_RUN AND B2B_XDOTOOL AND 
            $<TARGET_FILE:b2b-client> $<TARGET_FILE:b2b-server>)
   set_tests_properties(e2e_hesap PROPERTIES TIMEOUT 300 ENVIRONMENT "LC_ALL=C.UTF-8")
 endif()
+add_test(NAME tst_hesap_tr COMMAND tst_hesap)
+set_tests_properties(tst_hesap_tr PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=tr_TR.UTF-8" TIMEOUT 300)
