@@ -221,6 +221,10 @@ void Tbakiyesiparisler::cxGrid2Resize() { SutunGenislikleri(); }
 
 void Tbakiyesiparisler::Button1Click() { close(); }
 
+void Tbakiyesiparisler::reject() {
+    if (!gomulu) QDialog::reject();
+}
+
 void Tbakiyesiparisler::Button2Click() { cxGrid2->exportToExcel(this); }
 
 int Tbakiyesiparisler::odakliSatir() {

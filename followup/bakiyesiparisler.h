@@ -72,6 +72,9 @@ public:
 
     // The screen width of the column rule; 0: the window's screen.
     int ekranGenisligi = 0;
+    // Embedded in a tab page: Escape and the like must not hide it.
+    bool gomulu = false;
+    void reject() override;
 
     void BakiyeAlalim();
     void Goster();

@@ -1,6 +1,7 @@
 #include "kampanyasayfasi.h"
 
 #include "grid.h"
+#include "proxim.h"
 
 namespace b2b {
 
@@ -10,6 +11,16 @@ KampanyaSayfasi::KampanyaSayfasi(const AnaPencereBaglami &baglam, BusyIndicator 
     connect(cxkampanyali, &DataGrid::resized, this, [this](int) { if (cxkampanyali->isEnabled()) GenislikKurali(cxkampanyali); });
     gridKur(cxkampanyali, QStringLiteral("kampstok"), gif);
     kampstok = rs_;
+    connect(cxkampanyali, &DataGrid::doubleClicked, this, [this](int) { cxGridDBTableViewkampanyaliDblClick(); });
+}
+
+void KampanyaSayfasi::skampanyaliShow() {
+    listeYukle(
+        [](TServerMethods1Client &p, const TSonucBilgisi &b) { return p.KampanyaliVer2(b.CARINO(), b.MusteriTipi()); },
+        [this](ListeYukleyici::Sonuc s) {
+            if (s == ListeYukleyici::Sonuc::Yuklendi)
+                Q_EMIT baslikDegisti(QString::number(kampstok->RecordCount()) + QStringLiteral("=Kampanyalı"));
+        });
 }
 
 } // namespace b2b

@@ -12,6 +12,10 @@ public:
 
     DataGrid *cxkampanyali = nullptr;
     RecordSet *kampstok = nullptr;
+
+    void Goster() override { skampanyaliShow(); }
+    void skampanyaliShow();
+    void cxGridDBTableViewkampanyaliDblClick() { Q_EMIT listedenEkleIstendi(); }
 };
 
 } // namespace b2b

@@ -12,6 +12,7 @@
 #include "stokayarinti.h"
 
 #include "beklesinu.h"
+#include "tumsiparisler.h"
 #include "busyindicator.h"
 #include "darekran.h"
 #include "endpoints.h"
@@ -436,6 +437,11 @@ void TForm1::buildTabs(QWidget *host) {
         connect(page, &SekmeSayfasi::listedenEkleIstendi, this,
                 [this, page] { ListedenEkle(page->grid(), page->kayitlar()); });
     }
+    // Account tabs: all orders, following an announcement, the embedded balances window.
+    connect(oncekiSayfasi, &OncekiSayfasi::tumSiparislerIstendi, this,
+            [this](int stokno) { KullaniciEylemi([this, stokno] { TumSiparisleriAc(stokno); }, this); });
+    connect(duyuruSayfasi, &DuyuruSayfasi::aramaIstendi, this, &TForm1::AramaTakipEt);
+    connect(bakiyeSayfasi, &BakiyeSayfasi::pencereDegisti, this, [this](QWidget *w) { benimbakiyesiparisler = w; });
     sPageControl1->setCurrentWidget(sstoklistesi);
     // Every showing of a tab reloads it; leaving the balances tab frees its window.
     connect(sPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
@@ -654,7 +660,12 @@ void TForm1::SepeteEkle(RecordSet *kaynak, int stokno) {
 
 void TForm1::ResimGetir(int stokno, TAsyncResim *resim) { b2b::ResimGetir(*bagc, stokno, resim); }
 
-void TForm1::TumSiparisleriAc(int stokno) { Q_UNUSED(stokno); }
+void TForm1::TumSiparisleriAc(int stokno) {
+    std::unique_ptr<Ttumsiparisler> w(Ttumsiparisler::Ac(this, *bagc, *sbilgi, stokno));
+    w->Getir();
+    w->Goster();
+    UiSeam::current().showModal(w.get());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Customer switch, basket reload

@@ -12,6 +12,10 @@ public:
 
     DataGrid *cxGrid6 = nullptr;
     RecordSet *YENILER = nullptr;
+
+    void Goster() override { syenilerShow(); }
+    void syenilerShow();
+    void cxGridDBTableView5DblClick() { Q_EMIT listedenEkleIstendi(); }
 };
 
 } // namespace b2b

@@ -484,12 +484,15 @@ private Q_SLOTS:
     void widthRule() {
         QFETCH(int, screen);
         QFETCH(bool, weights);
+        test::FakeUi ui; // showing the tab loads it
         TForm1 f;
+        useServer(f, srv_->port);
         f.setEkranGenisligi(screen);
         f.resize(1100, 700);
         f.sPageControl1->setCurrentWidget(f.syeniler);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTRY_VERIFY(!f.yenilerSayfasi->yukleyici()->Yukleniyor());
         f.YENILER->Load(makeDemoTable(f.cxGrid6->layout(), 25));
         f.GenislikKurali(f.cxGrid6);
         // "Açıklama" weighs 3 and "Barkod" 2 in the new-items grid.
