@@ -384,6 +384,12 @@ void SepetSayfasi::SecimleriAyarla(int deger) {
     std::shared_ptr<Connection> model(bagc().Clone().release());
     TAwait([model, siralar = std::move(siralar), deger, sayac, baglanamayan] {
         for (int s : siralar) {
+            // A server that could not be reached for one row is not tried again for each of the
+            // others: every attempt is shown to the user, and a long basket would mean hundreds.
+            if (*baglanamayan > 0) {
+                ++*sayac;
+                continue;
+            }
             std::unique_ptr<Connection> c = model->Clone();
             if (BaglantiKur(*c, 0)) {
                 try {

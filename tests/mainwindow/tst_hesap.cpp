@@ -431,6 +431,9 @@ private Q_SLOTS:
         QCOMPARE(got, QStringList({"YenilerVer2 5", "KampanyaliVer2 5,2"}));
         QCOMPARE(f->SekmeBasligi(f->syeniler), QStringLiteral("3=Yeni Stoklar"));
         QCOMPARE(f->SekmeBasligi(f->skampanyali), QStringLiteral("2=Kampanyalı"));
+        // The pages only ask; what the window then does with the row is the adding's own test.
+        QObject::disconnect(f->yenilerSayfasi, &SekmeSayfasi::listedenEkleIstendi, f.get(), nullptr);
+        QObject::disconnect(f->kampanyaSayfasi, &SekmeSayfasi::listedenEkleIstendi, f.get(), nullptr);
         QSignalSpy yeni(f->yenilerSayfasi, &SekmeSayfasi::listedenEkleIstendi);
         QSignalSpy kamp(f->kampanyaSayfasi, &SekmeSayfasi::listedenEkleIstendi);
         f->cxGrid6->focusRecord(1);

@@ -534,9 +534,17 @@ private Q_SLOTS:
         QSignalSpy bitti(w.page, &SepetSayfasi::secimlerKaydedildi);
         w.page->Button4Click();
         QTRY_COMPARE_WITH_TIMEOUT(bitti.count(), 1, 20000);
-        // The local selection stays; the failure is told once for the whole run.
+        // The local selection stays; the failure is told once for the whole run: the attempts of
+        // the first row, then one message, and the second row is not tried again.
         QCOMPARE(w.page->aratoplaml->text(), QStringLiteral("30,00"));
-        QCOMPARE(ui.texts(), QStringList{kBaglantiKurulamiyor});
+        QStringList dialogs;
+        int attempts = 0;
+        for (const auto &m : ui.shown) {
+            if (m.what == QStringLiteral("plain")) ++attempts;
+            else dialogs << m.text;
+        }
+        QCOMPARE(dialogs, QStringList{kBaglantiKurulamiyor});
+        QCOMPARE(attempts, kBaglantiKurAttempts);
     }
 
     void deleteRow_data() {
