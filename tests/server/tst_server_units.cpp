@@ -63,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(applyCascade(100, {10, 0, 5, 0}), 85.5);
         QCOMPARE(applyCascade(100, {-5, 10, 0, 0}), 90.0); // negative rates are skipped
         QCOMPARE(netPrice(199.99, {12.5, 5, 0, 0}), 166.24);
-        QCOMPARE(withVat(166.24, 20), 199.49);
+        QCOMPARE(withVat(166.24, 18), 196.16);
         QCOMPARE(ratesText({10, 0, 2.5, 0}), QStringLiteral("10+2,5"));
         QCOMPARE(ratesText({0, 0, 0, 0}), QStringLiteral("0"));
         QCOMPARE(effectiveRate({10, 5, 0, 0}), 14.5);
