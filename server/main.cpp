@@ -55,8 +55,10 @@ int main(int argc, char **argv) {
         "  seed --items N              rebuild the database with N catalogue items"));
     p.addHelpOption();
     p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("optional operator command"));
-    p.addOption({QStringLiteral("db"), QStringLiteral("database file (default %1)").arg(defaultDatabasePath()),
-                 QStringLiteral("file")});
+    p.addOption({QStringLiteral("db"),
+                 QStringLiteral("SQLite database file (default %1) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME")
+                     .arg(defaultDatabasePath()),
+                 QStringLiteral("file|url")});
     p.addOption({QStringLiteral("listen"), QStringLiteral("address to listen on (default 127.0.0.1)"),
                  QStringLiteral("addr"), QStringLiteral("127.0.0.1")});
     p.addOption({QStringLiteral("port"), QStringLiteral("port of the remote methods (default 9090)"), QStringLiteral("n"),
@@ -91,7 +93,7 @@ int main(int argc, char **argv) {
                 return 2;
             }
             rebuildDatabase(dbPath, items, progress);
-            out << QStringLiteral("Database %1 rebuilt with %2 catalogue items.\n").arg(dbPath).arg(items);
+            out << QStringLiteral("Database %1 rebuilt with %2 catalogue items.\n").arg(Database(dbPath).displayName()).arg(items);
             return 0;
         }
         if (!cmd.isEmpty()) {
@@ -106,7 +108,7 @@ int main(int argc, char **argv) {
                     err << "usage: b2b-server assign MACHINE_ID USER\n";
                     return 2;
                 }
-                out << assignMachine(db, args[1], args[2]) << '\n';
+                out << db.retrying([&] { return assignMachine(db, args[1], args[2]); }) << '\n';
             } else {
                 err << "Unknown command " << cmd << " (see --help)\n";
                 return 2;
@@ -126,7 +128,7 @@ int main(int argc, char **argv) {
         o.progress = progress;
         ReferenceServer server(o);
         server.start();
-        out << QStringLiteral("b2b-server: database %1\n").arg(dbPath);
+        out << QStringLiteral("b2b-server: database %1\n").arg(server.database().displayName());
         out << QStringLiteral("  remote methods  %1/datasnap/rest/TServerMethods1/%22METHOD%22/\n").arg(server.baseUrl());
         out << QStringLiteral("  handshake       %1/datasnap/ping\n").arg(server.baseUrl());
         if (server.webPort() >= 0) out << QStringLiteral("  web paths       %1/\n").arg(server.webBaseUrl());

@@ -1,5 +1,6 @@
 #include "methods.h"
 
+#include "database.h"
 #include "methodbase.h"
 
 namespace b2b::server {
@@ -34,7 +35,9 @@ std::vector<WireValue> callMethod(ServerContext &ctx, const MethodSpec &m, std::
                                   .arg(kMaxTextParameter));
     }
     const impl::Args args(m, inputs);
-    std::vector<WireValue> out = it->second(ctx, args);
+    // A method is one unit of work: when the engine gives up on it for a concurrent transaction, it
+    // runs again from the start, and the caller never sees the conflict.
+    std::vector<WireValue> out = ctx.db.retrying([&] { return it->second(ctx, args); });
     if (int(out.size()) != m.answerLength())
         throw RemoteError(QStringLiteral("Internal error: %1 produced %2 values").arg(QLatin1String(m.name)).arg(out.size()));
     return out;

@@ -27,7 +27,7 @@ QString defaultDatabasePath() {
 
 void prepareDatabase(Database &db, int seedItems, const std::function<void(const QString &)> &progress) {
     if (db.hasSchema()) return;
-    if (progress) progress(QStringLiteral("Creating the database %1").arg(db.path()));
+    if (progress) progress(QStringLiteral("Creating the database %1").arg(db.displayName()));
     db.createSchema();
     SeedOptions o;
     o.items = seedItems;
@@ -270,20 +270,22 @@ struct ReferenceServer::Impl {
                 return;
             }
             try {
-                Transaction tx(*db);
-                insertReturningKey(*db, QStringLiteral("access_requests"), QStringLiteral("id"),
-                                   {{QStringLiteral("tarih"), nowDayNumber()},
-                                    {QStringLiteral("carino"), v("carino").left(20)},
-                                    {QStringLiteral("kullanici"), v("kullanici").left(100)},
-                                    {QStringLiteral("machine_id"), v("id").left(120)},
-                                    {QStringLiteral("firma"), firma.left(200)},
-                                    {QStringLiteral("yetkili"), yetkili.left(100)},
-                                    {QStringLiteral("telefon"), telefon.left(60)},
-                                    {QStringLiteral("email"), v("email").left(200)},
-                                    {QStringLiteral("sehir"), v("sehir").left(100)},
-                                    {QStringLiteral("mesaj"), v("mesaj")},
-                                    {QStringLiteral("adres"), QString::fromStdString(req.remote_addr)}});
-                tx.commit();
+                db->retrying([&] {
+                    Transaction tx(*db);
+                    insertReturningKey(*db, QStringLiteral("access_requests"), QStringLiteral("id"),
+                                       {{QStringLiteral("tarih"), nowDayNumber()},
+                                        {QStringLiteral("carino"), v("carino").left(20)},
+                                        {QStringLiteral("kullanici"), v("kullanici").left(100)},
+                                        {QStringLiteral("machine_id"), v("id").left(120)},
+                                        {QStringLiteral("firma"), firma.left(200)},
+                                        {QStringLiteral("yetkili"), yetkili.left(100)},
+                                        {QStringLiteral("telefon"), telefon.left(60)},
+                                        {QStringLiteral("email"), v("email").left(200)},
+                                        {QStringLiteral("sehir"), v("sehir").left(100)},
+                                        {QStringLiteral("mesaj"), v("mesaj")},
+                                        {QStringLiteral("adres"), QString::fromStdString(req.remote_addr)}});
+                    tx.commit();
+                });
             } catch (const std::exception &e) {
                 res.status = 500;
                 res.set_content(std::string("Kaydedilemedi: ") + e.what(), "text/plain; charset=utf-8");

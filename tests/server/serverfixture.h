@@ -1,9 +1,11 @@
 #pragma once
-// A reference server started in-process on free loopback ports with a fresh database.
+// A reference server started in-process on free loopback ports with a fresh database (SQLite, or
+// PostgreSQL in a test's _pg variant: testdb.h).
 
 #include "connection.h"
 #include "proxim.h"
 #include "referenceserver.h"
+#include "testdb.h"
 #include "transfer.h"
 
 #include <QTemporaryDir>
@@ -16,7 +18,7 @@ class ServerFixture {
 public:
     explicit ServerFixture(int items = 2000, int version = 2) {
         server::ServerOptions o;
-        o.dbPath = dir.filePath(QStringLiteral("b2b.sqlite"));
+        o.dbPath = db.location();
         o.port = 0;
         o.webPort = 0;
         o.version = version;
@@ -45,7 +47,7 @@ public:
         return *r;
     }
 
-    QTemporaryDir dir;
+    TestDatabase db; // outlives the server
     std::unique_ptr<server::ReferenceServer> srv;
 };
 

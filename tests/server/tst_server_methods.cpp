@@ -139,6 +139,7 @@ class TstServerMethods : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        B2B_REQUIRE_ENGINE();
         fx = std::make_unique<ServerFixture>(2000);
         bayi = fx->login("DEMO-BAYI");
         rep1 = fx->login("DEMO-TEMSILCI1");
