@@ -32,8 +32,12 @@ free_port() {
   exit 1
 }
 
-OWNER=${B2B_PG_USER:-postgres}
-if [ "$(id -u)" != 0 ]; then OWNER=$(id -un); fi
+if [ "$(id -u)" = 0 ]; then
+  OWNER=${B2B_PG_USER:-postgres}
+  id -u "$OWNER" >/dev/null 2>&1 || OWNER=nobody
+else
+  OWNER=$(id -un)
+fi
 
 case "${1:-}" in
   start)
