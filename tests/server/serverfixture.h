@@ -14,6 +14,17 @@
 
 namespace b2b::test {
 
+// An open connection to a method port on this machine.
+inline std::unique_ptr<Connection> connectTo(int port) {
+    auto c = std::make_unique<Connection>();
+    SetDefaultParams(*c);
+    c->Params[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+    c->Params[QStringLiteral("Port")] = QString::number(port);
+    c->ConnectTimeoutMs = 5000;
+    c->Open();
+    return c;
+}
+
 class ServerFixture {
 public:
     explicit ServerFixture(int items = 2000, int version = 2) {
@@ -28,15 +39,7 @@ public:
         srv->start();
     }
 
-    std::unique_ptr<Connection> connect() const {
-        auto c = std::make_unique<Connection>();
-        SetDefaultParams(*c);
-        c->Params[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
-        c->Params[QStringLiteral("Port")] = QString::number(srv->port());
-        c->ConnectTimeoutMs = 5000;
-        c->Open();
-        return c;
-    }
+    std::unique_ptr<Connection> connect() const { return connectTo(srv->port()); }
 
     // The login record of a demo machine, as the login copies it.
     TSonucBilgisi login(const char *machineId) const {
