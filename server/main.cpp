@@ -72,6 +72,10 @@ int main(int argc, char **argv) {
     p.addOption({QStringLiteral("items"), QStringLiteral("catalogue size when a database is created (default 20000)"),
                  QStringLiteral("n"), QStringLiteral("20000")});
     p.addOption({QStringLiteral("log"), QStringLiteral("log every request to stderr")});
+    p.addOption({QStringLiteral("tls-cert"),
+                 QStringLiteral("serve the remote methods over HTTPS with this certificate (PEM; the web port stays HTTP)"),
+                 QStringLiteral("file")});
+    p.addOption({QStringLiteral("tls-key"), QStringLiteral("private key of --tls-cert (PEM)"), QStringLiteral("file")});
     p.process(app);
 
     const QStringList args = p.positionalArguments();
@@ -125,6 +129,12 @@ int main(int argc, char **argv) {
         o.threads = threads;
         o.seedItems = items;
         o.logRequests = p.isSet(QStringLiteral("log"));
+        o.tlsCert = p.value(QStringLiteral("tls-cert"));
+        o.tlsKey = p.value(QStringLiteral("tls-key"));
+        if (o.tlsCert.isEmpty() != o.tlsKey.isEmpty()) {
+            err << "--tls-cert and --tls-key go together\n";
+            return 2;
+        }
         o.progress = progress;
         ReferenceServer server(o);
         server.start();

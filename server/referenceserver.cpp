@@ -8,6 +8,7 @@
 #include "wire.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
@@ -111,7 +112,7 @@ struct ReferenceServer::Impl {
     ServerOptions opt;
     std::unique_ptr<Database> db;
     std::unique_ptr<ServerContext> ctx;
-    httplib::Server api;
+    std::unique_ptr<httplib::Server> apiServer; // SSLServer when TLS is on
     httplib::Server web;
     std::thread apiThread, webThread;
     int apiPort = 0, webPortNo = -1;
@@ -162,7 +163,30 @@ struct ReferenceServer::Impl {
         }
     }
 
+    bool tls() const { return !opt.tlsCert.isEmpty(); }
+
+    void createApi() {
+        if (!tls()) {
+            apiServer = std::make_unique<httplib::Server>();
+            return;
+        }
+        if (opt.tlsKey.isEmpty()) throw std::runtime_error("A TLS certificate needs its key (--tls-key)");
+        for (const QString &f : {opt.tlsCert, opt.tlsKey}) {
+            QFile file(f);
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error(QStringLiteral("Cannot read %1").arg(f).toStdString());
+        }
+        auto s = std::make_unique<httplib::SSLServer>(QFile::encodeName(opt.tlsCert).constData(),
+                                                      QFile::encodeName(opt.tlsKey).constData());
+        if (!s->is_valid())
+            throw std::runtime_error(QStringLiteral("The TLS certificate %1 or its key %2 cannot be used (PEM files of one pair?)")
+                                         .arg(opt.tlsCert, opt.tlsKey)
+                                         .toStdString());
+        apiServer = std::move(s);
+    }
+
     void setUpApi() {
+        httplib::Server &api = *apiServer;
         api.new_task_queue = [this] { return new WorkerPool(size_t(std::max(1, opt.threads)), *db); };
         api.set_payload_max_length(opt.maxBodyBytes);
         api.set_read_timeout(opt.readTimeoutSec, 0);
@@ -324,6 +348,9 @@ ReferenceServer::~ReferenceServer() { stop(); }
 
 void ReferenceServer::start() {
     if (d_->started) return;
+    if (!d_->opt.tlsKey.isEmpty() && d_->opt.tlsCert.isEmpty())
+        throw std::runtime_error("A TLS key needs its certificate (--tls-cert)");
+    d_->createApi(); // a certificate that cannot be used stops the start before the database work
     if (d_->opt.dbPath.isEmpty()) d_->opt.dbPath = defaultDatabasePath();
     d_->db = std::make_unique<Database>(d_->opt.dbPath);
     prepareDatabase(*d_->db, d_->opt.seedItems, d_->opt.progress);
@@ -331,18 +358,18 @@ void ReferenceServer::start() {
     d_->ctx = std::make_unique<ServerContext>(ServerContext{*d_->db, d_->opt.version});
     d_->setUpApi();
     const std::string host = d_->opt.listen.toStdString();
-    d_->apiPort = Impl::bindPort(d_->api, host, d_->opt.port, "the remote methods");
+    d_->apiPort = Impl::bindPort(*d_->apiServer, host, d_->opt.port, "the remote methods");
     if (d_->opt.webPort >= 0) {
         d_->setUpWeb();
         try {
             d_->webPortNo = Impl::bindPort(d_->web, host, d_->opt.webPort, "the web paths");
         } catch (...) {
-            d_->api.stop();
+            d_->apiServer->stop();
             throw;
         }
     }
     // The sockets already listen; connections made before the loops start wait in the backlog.
-    d_->apiThread = std::thread([this] { d_->api.listen_after_bind(); });
+    d_->apiThread = std::thread([this] { d_->apiServer->listen_after_bind(); });
     if (d_->webPortNo >= 0) d_->webThread = std::thread([this] { d_->web.listen_after_bind(); });
     d_->started = true;
 }
@@ -354,7 +381,7 @@ void ReferenceServer::stop() {
         for (int i = 0; i < 500 && !s.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         s.stop();
     };
-    stopRunning(d_->api);
+    stopRunning(*d_->apiServer);
     if (d_->webPortNo >= 0) stopRunning(d_->web);
     if (d_->apiThread.joinable()) d_->apiThread.join();
     if (d_->webThread.joinable()) d_->webThread.join();
@@ -365,7 +392,11 @@ bool ReferenceServer::running() const { return d_->started; }
 int ReferenceServer::port() const { return d_->apiPort; }
 int ReferenceServer::webPort() const { return d_->webPortNo; }
 QString ReferenceServer::host() const { return d_->opt.listen; }
-QString ReferenceServer::baseUrl() const { return QStringLiteral("http://%1:%2").arg(d_->opt.listen).arg(d_->apiPort); }
+QString ReferenceServer::baseUrl() const {
+    return QStringLiteral("%1://%2:%3")
+        .arg(d_->tls() ? QStringLiteral("https") : QStringLiteral("http"), d_->opt.listen)
+        .arg(d_->apiPort);
+}
 QString ReferenceServer::webBaseUrl() const {
     return QStringLiteral("http://%1:%2").arg(d_->opt.listen).arg(d_->webPortNo);
 }
