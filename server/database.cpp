@@ -312,10 +312,40 @@ void Database::openPostgres(ThreadConnection &c) {
     c.db.setPassword(t.password);
     c.db.setDatabaseName(t.dbname);
     c.db.setConnectOptions(t.options);
-    if (!c.db.open())
-        throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(displayName(), errorText(c.db.lastError())));
+    if (!c.db.open()) {
+        const QString first = errorText(c.db.lastError());
+        // A database that does not exist yet is created, as an SQLite file would be.
+        createPostgresDatabase();
+        if (!c.db.open())
+            throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(displayName(), first));
+    }
     execRaw(dialect_, c.db, QStringLiteral("SET client_min_messages = warning"));
     execRaw(dialect_, c.db, QStringLiteral("SET TIME ZONE 'UTC'"));
+}
+
+void Database::createPostgresDatabase() {
+    const PgTarget t = parsePgUrl(location_);
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    if (!plain.match(t.dbname).hasMatch()) return; // only plain names are created; others must exist
+    const QString name = QStringLiteral("%1-create").arg(id_);
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        admin.setHostName(t.host);
+        admin.setPort(t.port);
+        admin.setUserName(t.user);
+        admin.setPassword(t.password);
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        admin.setConnectOptions(t.options);
+        if (admin.open()) {
+            QSqlQuery q(admin);
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"));
+            q.addBindValue(t.dbname);
+            // Another process may create it at the same moment; then the open simply succeeds.
+            if (q.exec() && q.next() && q.value(0).toInt() == 0)
+                QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE %1").arg(t.dbname));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 void Database::releaseThread() { t_connections.erase(id_); }
@@ -477,6 +507,28 @@ void upsert(Database &db, const QString &table, const std::vector<QString> &keyC
     Sql q(db, text);
     for (const auto &v : values) q.bind(v.second);
     q.exec();
+}
+
+// ---------------------------------------------------------------- SetupLock
+
+namespace {
+constexpr const char *kSetupLockKey = "7262001"; // any number other programs on the server do not use
+}
+
+SetupLock::SetupLock(Database &db) : db_(db) {
+    if (db_.dialect() != Dialect::PostgreSQL) return;
+    Sql q(db_, QStringLiteral("SELECT pg_advisory_lock(%1)").arg(QLatin1String(kSetupLockKey)));
+    q.scalar();
+}
+
+SetupLock::~SetupLock() {
+    if (db_.dialect() != Dialect::PostgreSQL) return;
+    try {
+        Sql q(db_, QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(QLatin1String(kSetupLockKey)));
+        q.scalar();
+    } catch (const DbError &) {
+        // The lock ends with the session anyway.
+    }
 }
 
 // ---------------------------------------------------------------- Transaction

@@ -36,7 +36,8 @@ struct ThreadConnection;
 
 class Database {
 public:
-    // An SQLite file (created with its folder when missing) or a PostgreSQL URL (the database must exist).
+    // An SQLite file (created with its folder when missing) or a PostgreSQL URL (the database is
+    // created when missing and the user may create databases).
     explicit Database(QString location);
     ~Database();
     Database(const Database &) = delete;
@@ -79,6 +80,7 @@ private:
     static void pauseBeforeRetry(int attempt);
     void openSqlite(ThreadConnection &c);
     void openPostgres(ThreadConnection &c);
+    void createPostgresDatabase();
 
     QString location_;
     Dialect dialect_ = Dialect::SQLite;
@@ -149,6 +151,20 @@ qint64 insertReturningKey(Database &db, const QString &table, const QString &key
 // Inserts a row, or updates the other columns of the row that has the same key columns.
 void upsert(Database &db, const QString &table, const std::vector<QString> &keyColumns,
             const std::vector<std::pair<QString, QVariant>> &values);
+
+// Keeps other processes out while this one creates and fills a new database: PostgreSQL takes a
+// session advisory lock; SQLite needs none (the transaction that creates the schema holds the file's
+// write lock).
+class SetupLock {
+public:
+    explicit SetupLock(Database &db);
+    ~SetupLock();
+    SetupLock(const SetupLock &) = delete;
+    SetupLock &operator=(const SetupLock &) = delete;
+
+private:
+    Database &db_;
+};
 
 // A write transaction; rolls back unless committed. Nested use joins the outer transaction.
 // SQLite: BEGIN IMMEDIATE (writers queue on the file lock). PostgreSQL: SERIALIZABLE, so that what a

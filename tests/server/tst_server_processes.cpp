@@ -20,21 +20,25 @@ namespace {
 // One b2b-server process on a free port; stopped with SIGTERM like an operator would.
 class ServerProcess {
 public:
+    // Starts the process; waitStarted() answers once it serves.
     explicit ServerProcess(const QString &db) {
         p_.setProcessChannelMode(QProcess::MergedChannels);
         p_.start(QStringLiteral(B2B_SERVER_BIN), {QStringLiteral("--db"), db, QStringLiteral("--port"), QStringLiteral("0"),
                                                   QStringLiteral("--web-port"), QStringLiteral("-1"), QStringLiteral("--threads"),
-                                                  QStringLiteral("16")});
+                                                  QStringLiteral("16"), QStringLiteral("--items"), QStringLiteral("500")});
+    }
+    void waitStarted() {
         static const QRegularExpression re(QStringLiteral("remote methods\\s+http://127\\.0\\.0\\.1:(\\d+)/"));
-        QByteArray seen;
-        for (int i = 0; i < 600 && port_ == 0 && p_.state() != QProcess::NotRunning; ++i) {
+        for (int i = 0; i < 1200 && port_ == 0 && p_.state() != QProcess::NotRunning; ++i) {
             p_.waitForReadyRead(100);
-            seen += p_.readAll();
-            const auto m = re.match(QString::fromUtf8(seen));
+            seen_ += p_.readAll();
+            const auto m = re.match(QString::fromUtf8(seen_));
             if (m.hasMatch()) port_ = m.captured(1).toInt();
         }
-        if (port_ == 0) qFatal("b2b-server did not start:\n%s", seen.constData());
+        if (port_ == 0) qFatal("b2b-server did not start:\n%s", seen_.constData());
     }
+    // What the process printed while starting.
+    QString output() const { return QString::fromUtf8(seen_); }
     ~ServerProcess() {
         p_.terminate();
         if (!p_.waitForFinished(10000)) p_.kill();
@@ -48,6 +52,7 @@ public:
 
 private:
     QProcess p_;
+    QByteArray seen_;
     int port_ = 0;
 };
 
@@ -58,16 +63,39 @@ class TstServerProcesses : public QObject {
 private Q_SLOTS:
     void initTestCase() { B2B_REQUIRE_ENGINE(); }
 
-    void twoProcessesOneDatabase() {
-        TestDatabase db(QStringLiteral("p"));
-        QProcess seed;
-        seed.start(QStringLiteral(B2B_SERVER_BIN), {QStringLiteral("--db"), db.location(), QStringLiteral("seed"),
-                                                    QStringLiteral("--items"), QStringLiteral("500")});
-        QVERIFY(seed.waitForFinished(120000));
-        QCOMPARE(seed.exitCode(), 0);
+    // The operator commands on this engine: seed rebuilds from scratch (twice, over existing data),
+    // assign binds a machine, machines and users list it.
+    void operatorCommands() {
+        TestDatabase db(QStringLiteral("ops"));
+        const auto command = [&](const QStringList &args) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QStringLiteral(B2B_SERVER_BIN), QStringList{QStringLiteral("--db"), db.location()} + args);
+            if (!p.waitForFinished(120000) || p.exitCode() != 0) qWarning("%s", p.readAll().constData());
+            return p.exitCode() == 0 ? QString::fromUtf8(p.readAll()) : QString();
+        };
+        for (int round = 0; round < 2; ++round)
+            QVERIFY(command({QStringLiteral("seed"), QStringLiteral("--items"), QStringLiteral("300")})
+                        .contains(QStringLiteral("rebuilt with 300 catalogue items")));
+        QVERIFY(command({QStringLiteral("assign"), QStringLiteral("OPS-MACHINE-1"), QStringLiteral("tip3")})
+                    .contains(QStringLiteral("OPS-MACHINE-1 now logs in as TIP3")));
+        QVERIFY(command({QStringLiteral("assign"), QStringLiteral("OPS-MACHINE-1"), QStringLiteral("1")})
+                    .contains(QStringLiteral("now logs in as BAYI")));
+        const QString machines = command({QStringLiteral("machines")});
+        QCOMPARE(machines.count(QStringLiteral("OPS-MACHINE-1")), 1);
+        QVERIFY(command({QStringLiteral("users")}).contains(QStringLiteral("TEMSILCI2")));
+    }
 
+    void twoProcessesOneDatabase() {
+        // Both start at once on an empty database: one creates and fills it, the other waits for it.
+        TestDatabase db(QStringLiteral("p"));
         std::unique_ptr<ServerProcess> servers[2] = {std::make_unique<ServerProcess>(db.location()),
                                                      std::make_unique<ServerProcess>(db.location())};
+        servers[0]->waitStarted();
+        servers[1]->waitStarted();
+        QCOMPARE(int(servers[0]->output().contains(QStringLiteral("Creating the database"))) +
+                     int(servers[1]->output().contains(QStringLiteral("Creating the database"))),
+                 1);
         const int ports[2] = {servers[0]->port(), servers[1]->port()};
         const TSonucBilgisi bayi = [&] {
             auto c = connectTo(ports[0]);
