@@ -121,6 +121,11 @@ const char *const kSchema[] = {
     "action VARCHAR(40) NOT NULL, detail VARCHAR(400))",
 };
 
+// PostgreSQL only: the name words as a text-search document (see itemsWithWordPrefixes).
+const char *const kPostgresIndexes[] = {
+    "CREATE INDEX item_search_words ON item_search USING gin (to_tsvector('simple', words))",
+};
+
 const char *const kTables[] = {"settings",    "reps",          "customers",      "users",           "machines",
                                "pictures",    "items",         "item_codes",     "item_words",      "item_search", "basket",
                                "delivery_types", "cargo_types", "shipping_firms", "orders",         "order_lines",
@@ -373,6 +378,8 @@ void Database::createSchema() {
     ThreadConnection &c = thread();
     Transaction tx(*this);
     for (const char *stmt : kSchema) execRaw(dialect_, c.db, schemaText(dialect_, stmt));
+    if (dialect_ == Dialect::PostgreSQL)
+        for (const char *stmt : kPostgresIndexes) execRaw(dialect_, c.db, QString::fromLatin1(stmt));
     tx.commit();
 }
 
@@ -384,7 +391,7 @@ void Database::dropAll() {
     tx.commit();
 }
 
-void Database::syncKeys() {
+void Database::afterBulkLoad() {
     if (dialect_ != Dialect::PostgreSQL) return; // SQLite continues above the highest key by itself
     for (const auto &[table, column] : generatedKeys()) {
         Sql q(*this, QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
@@ -392,6 +399,8 @@ void Database::syncKeys() {
                          .arg(table, column));
         q.scalar();
     }
+    // The planner's statistics, before the first searches rather than whenever autovacuum comes by.
+    execRaw(dialect_, thread().db, QStringLiteral("ANALYZE"));
 }
 
 QString Database::prefixUpperBound(const QString &prefix) {
@@ -487,6 +496,35 @@ qint64 insertReturningKey(Database &db, const QString &table, const QString &key
     // SQLite hands the last key out per connection, so concurrent inserts on other threads do not mix in.
     Sql k(db, QStringLiteral("SELECT last_insert_rowid()"));
     return k.scalar(0).toLongLong();
+}
+
+std::vector<int> itemsWithWordPrefixes(Database &db, const QString &driver, const QStringList &others, int limit) {
+    std::vector<int> out;
+    if (db.dialect() == Dialect::PostgreSQL) {
+        // The words as a text-search document: the GIN index intersects the prefix matches itself.
+        // Words hold letters and digits only; quoting keeps each one a plain lexeme regardless.
+        QStringList terms;
+        for (const QString &w : QStringList{driver} + others)
+            terms << QLatin1Char('\'') + QString(w).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1String("':*");
+        Sql q(db, QStringLiteral("SELECT stokno FROM item_search WHERE to_tsvector('simple', words) @@ to_tsquery('simple', ?) "
+                                 "ORDER BY stokno LIMIT ?"));
+        q.bind(terms.join(QLatin1String(" & "))).bind(limit).exec();
+        while (q.next()) out.push_back(q.toInt(0));
+        return out;
+    }
+    // The driver's range of the word table, each candidate's word list checked for the others: each
+    // item's words are kept as one text " W1 W2 ... " where a word starts at a blank. Only the
+    // normalised letters and digits reach LIKE, so no pattern character can come from the user.
+    QString sql = QStringLiteral("SELECT w.stokno FROM item_words w JOIN item_search s ON s.stokno = w.stokno "
+                                 "WHERE w.word >= ? AND w.word < ?");
+    for (qsizetype i = 0; i < others.size(); ++i) sql += QStringLiteral(" AND s.words LIKE ?");
+    sql += QStringLiteral(" LIMIT ?");
+    Sql q(db, sql);
+    q.bind(driver).bind(Database::prefixUpperBound(driver));
+    for (const QString &w : others) q.bind(QStringLiteral("% ") + w + QStringLiteral("%"));
+    q.bind(limit).exec();
+    while (q.next()) out.push_back(q.toInt(0));
+    return out;
 }
 
 void upsert(Database &db, const QString &table, const std::vector<QString> &keyColumns,

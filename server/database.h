@@ -61,9 +61,9 @@ public:
     void createSchema();
     // Drops every table (used when a database is rebuilt from scratch).
     void dropAll();
-    // After rows were inserted with explicit values in generated-key columns: later generated keys
-    // continue above the highest one.
-    void syncKeys();
+    // After a bulk insert (the demo data): generated keys continue above the highest explicit one,
+    // and the planner's statistics are fresh.
+    void afterBulkLoad();
 
     // Runs a unit of work (one or more transactions and reads), running it again when the engine
     // reports a retryable conflict; after the last attempt the error goes to the caller. Inside an
@@ -151,6 +151,13 @@ qint64 insertReturningKey(Database &db, const QString &table, const QString &key
 // Inserts a row, or updates the other columns of the row that has the same key columns.
 void upsert(Database &db, const QString &table, const std::vector<QString> &keyColumns,
             const std::vector<std::pair<QString, QVariant>> &values);
+
+// Name search: items with a name word starting with `driver` and, for each of `others`, a name word
+// starting with that (words and prefixes normalised: letters and digits only); at most `limit`
+// item numbers. Engine point: SQLite walks the driver's range of the word table and checks each
+// candidate's word list (cheap probes in process); PostgreSQL asks a GIN text-search index over
+// the word lists for all prefixes at once (a probe per candidate costs far more there).
+std::vector<int> itemsWithWordPrefixes(Database &db, const QString &driver, const QStringList &others, int limit);
 
 // Keeps other processes out while this one creates and fills a new database: PostgreSQL takes a
 // session advisory lock; SQLite needs none (the transaction that creates the schema holds the file's

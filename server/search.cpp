@@ -60,17 +60,10 @@ void nameMatches(Database &db, QStringList words, Collector &c) {
     }
     const QString driver = words[best];
     words.removeAt(best);
-    // Each item's words are kept as one text " W1 W2 ... "; a word starts at a blank. Only the
-    // normalised letters and digits reach LIKE, so no pattern character can come from the user.
-    QString sql = QStringLiteral("SELECT w.stokno FROM item_words w JOIN item_search s ON s.stokno = w.stokno "
-                                 "WHERE w.word >= ? AND w.word < ?");
-    for (int i = 0; i < words.size(); ++i) sql += QStringLiteral(" AND s.words LIKE ?");
-    sql += QStringLiteral(" LIMIT ?");
-    Sql q(db, sql);
-    q.bind(driver).bind(Database::prefixUpperBound(driver));
-    for (const QString &w : words) q.bind(QStringLiteral("% ") + w + QStringLiteral("%"));
-    q.bind(c.room() * 2 + 16).exec();
-    while (q.next() && !c.full()) c.add(q.toInt(0));
+    for (int stokno : itemsWithWordPrefixes(db, driver, words, c.room() * 2 + 16)) {
+        if (c.full()) break;
+        c.add(stokno);
+    }
 }
 
 } // namespace

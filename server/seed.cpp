@@ -247,7 +247,7 @@ public:
         documents();
         step(QStringLiteral("adverts and banners"));
         adverts();
-        db_.syncKeys(); // the demo rows carry their own keys
+        db_.afterBulkLoad(); // the demo rows carry their own keys
         tx.commit();
         step(QStringLiteral("done"));
     }

@@ -290,6 +290,38 @@ private Q_SLOTS:
                  QString::number(kThreads * kEach));
     }
 
+    // The name search takes a different path on each engine; over the same demo data both find the
+    // same items (runs in the PostgreSQL variant, against an SQLite file beside it).
+    void searchAgreesAcrossEngines() {
+        if (!test::postgresVariant()) QSKIP("compares SQLite with PostgreSQL: runs as tst_server_units_pg");
+        B2B_REQUIRE_ENGINE();
+        QTemporaryDir dir;
+        test::TestDatabase pgWhere(QStringLiteral("x"));
+        Database lite(dir.filePath(QStringLiteral("x.sqlite"))), pg(pgWhere.location());
+        for (Database *db : {&lite, &pg}) {
+            db->createSchema();
+            SeedOptions o;
+            o.items = 1500;
+            seedDemoData(*db, o);
+        }
+        QStringList texts = {QStringLiteral("fren balatası ön"), QStringLiteral("YAG FILTRESI"), QStringLiteral("ARKA SAĞ"),
+                             QStringLiteral("AMORTİSÖR ARKA"), QStringLiteral("SU POMPASI"), QStringLiteral("FI YA"),
+                             QStringLiteral("ZZZ FREN"), QStringLiteral("1 2")};
+        Sql names(lite, QStringLiteral("SELECT adi, model FROM items WHERE stokno IN (5, 77, 777, 1234)"));
+        names.exec();
+        while (names.next()) {
+            const QStringList w = server::normaliseWords(names.toText(0) + QLatin1Char(' ') + names.toText(1));
+            texts << w.mid(0, 2).join(QLatin1Char(' ')) << w.mid(1, 3).join(QLatin1Char(' '));
+        }
+        int found = 0;
+        for (const QString &t : texts) {
+            const std::vector<int> a = searchCatalogue(lite, t, 5000), b = searchCatalogue(pg, t, 5000);
+            QCOMPARE(std::set<int>(b.begin(), b.end()), std::set<int>(a.begin(), a.end()));
+            found += a.empty() ? 0 : 1;
+        }
+        QVERIFY(found >= texts.size() - 2); // "ZZZ FREN" finds nothing; the rest find items
+    }
+
     void seedIsDeterministic() {
         B2B_REQUIRE_ENGINE();
         QByteArray digest[2];
