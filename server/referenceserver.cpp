@@ -31,15 +31,18 @@ void prepareDatabase(Database &db, int seedItems, const std::function<void(const
     // Several processes may start on one new database: one creates and fills it, the others wait
     // and find it done.
     SetupLock lock(db);
-    Transaction tx(db);
-    if (db.hasSchema()) return;
-    if (progress) progress(QStringLiteral("Creating the database %1").arg(db.displayName()));
-    db.createSchema();
-    SeedOptions o;
-    o.items = seedItems;
-    if (progress) o.progress = [&](const QString &s) { progress(QStringLiteral("  seeding: %1").arg(s)); };
-    seedDemoData(db, o);
-    tx.commit();
+    // SQLite: a process that waited longer than the busy time-out for the other's write lock tries again.
+    db.retrying([&] {
+        Transaction tx(db);
+        if (db.hasSchema()) return;
+        if (progress) progress(QStringLiteral("Creating the database %1").arg(db.displayName()));
+        db.createSchema();
+        SeedOptions o;
+        o.items = seedItems;
+        if (progress) o.progress = [&](const QString &s) { progress(QStringLiteral("  seeding: %1").arg(s)); };
+        seedDemoData(db, o);
+        tx.commit();
+    });
 }
 
 namespace {
