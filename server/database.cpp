@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <chrono>
+#include <climits>
 #include <thread>
 #include <unordered_map>
 
@@ -498,30 +499,59 @@ qint64 insertReturningKey(Database &db, const QString &table, const QString &key
     return k.scalar(0).toLongLong();
 }
 
-std::vector<int> itemsWithWordPrefixes(Database &db, const QString &driver, const QStringList &others, int limit) {
+namespace {
+
+// How many word entries start with the prefix, counted up to `probe`.
+int boundedWordCount(Database &db, const QString &w, int probe) {
+    Sql q(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM item_words WHERE word >= ? AND word < ? LIMIT %1) t")
+                  .arg(probe));
+    q.bind(w).bind(Database::prefixUpperBound(w));
+    return q.scalar(0).toInt();
+}
+
+} // namespace
+
+std::vector<int> itemsWithWordPrefixes(Database &db, QStringList words, int limit) {
     std::vector<int> out;
-    if (db.dialect() == Dialect::PostgreSQL) {
-        // The words as a text-search document: the GIN index intersects the prefix matches itself.
+    if (words.isEmpty()) return out;
+    if (db.dialect() == Dialect::PostgreSQL && words.size() > 1) {
+        // The words as a text-search document: the GIN index intersects the prefix matches itself,
+        // and the rows come in the table's order (the catalogue's), so the scan stops at the limit.
         // Words hold letters and digits only; quoting keeps each one a plain lexeme regardless.
         QStringList terms;
-        for (const QString &w : QStringList{driver} + others)
+        for (const QString &w : words)
             terms << QLatin1Char('\'') + QString(w).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1String("':*");
         Sql q(db, QStringLiteral("SELECT stokno FROM item_search WHERE to_tsvector('simple', words) @@ to_tsquery('simple', ?) "
-                                 "ORDER BY stokno LIMIT ?"));
+                                 "LIMIT ?"));
         q.bind(terms.join(QLatin1String(" & "))).bind(limit).exec();
         while (q.next()) out.push_back(q.toInt(0));
         return out;
     }
-    // The driver's range of the word table, each candidate's word list checked for the others: each
-    // item's words are kept as one text " W1 W2 ... " where a word starts at a blank. Only the
+    // One word: its range of the word table. Several (SQLite): the rarest word drives the scan (ties:
+    // the longest); every candidate's word list is then checked for the other words, one row per
+    // candidate instead of one index probe per word.
+    int best = 0, bestCount = INT_MAX;
+    if (words.size() > 1) {
+        for (int i = 0; i < words.size(); ++i) {
+            const int n = boundedWordCount(db, words[i], 6000);
+            if (n == 0) return out; // one word matches nothing: no item can match all
+            if (n < bestCount || (n == bestCount && words[i].size() > words[best].size())) {
+                bestCount = n;
+                best = i;
+            }
+        }
+    }
+    const QString driver = words.takeAt(best);
+    // Each item's words are kept as one text " W1 W2 ... "; a word starts at a blank. Only the
     // normalised letters and digits reach LIKE, so no pattern character can come from the user.
-    QString sql = QStringLiteral("SELECT w.stokno FROM item_words w JOIN item_search s ON s.stokno = w.stokno "
-                                 "WHERE w.word >= ? AND w.word < ?");
-    for (qsizetype i = 0; i < others.size(); ++i) sql += QStringLiteral(" AND s.words LIKE ?");
+    QString sql = words.isEmpty() ? QStringLiteral("SELECT w.stokno FROM item_words w WHERE w.word >= ? AND w.word < ?")
+                                  : QStringLiteral("SELECT w.stokno FROM item_words w JOIN item_search s ON s.stokno = w.stokno "
+                                                   "WHERE w.word >= ? AND w.word < ?");
+    for (qsizetype i = 0; i < words.size(); ++i) sql += QStringLiteral(" AND s.words LIKE ?");
     sql += QStringLiteral(" LIMIT ?");
     Sql q(db, sql);
     q.bind(driver).bind(Database::prefixUpperBound(driver));
-    for (const QString &w : others) q.bind(QStringLiteral("% ") + w + QStringLiteral("%"));
+    for (const QString &w : words) q.bind(QStringLiteral("% ") + w + QStringLiteral("%"));
     q.bind(limit).exec();
     while (q.next()) out.push_back(q.toInt(0));
     return out;

@@ -7,6 +7,7 @@
 // Engines: SQLite (a file path) and PostgreSQL (postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME).
 
 #include <QByteArray>
+#include <QStringList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -152,12 +153,12 @@ qint64 insertReturningKey(Database &db, const QString &table, const QString &key
 void upsert(Database &db, const QString &table, const std::vector<QString> &keyColumns,
             const std::vector<std::pair<QString, QVariant>> &values);
 
-// Name search: items with a name word starting with `driver` and, for each of `others`, a name word
-// starting with that (words and prefixes normalised: letters and digits only); at most `limit`
-// item numbers. Engine point: SQLite walks the driver's range of the word table and checks each
-// candidate's word list (cheap probes in process); PostgreSQL asks a GIN text-search index over
-// the word lists for all prefixes at once (a probe per candidate costs far more there).
-std::vector<int> itemsWithWordPrefixes(Database &db, const QString &driver, const QStringList &others, int limit);
+// Name search: items that have, for every one of `words`, a name word starting with it (words
+// normalised: letters and digits only); at most `limit` item numbers. Engine point: SQLite walks the
+// rarest word's range of the word table and checks each candidate's word list (cheap probes in
+// process); PostgreSQL asks a GIN text-search index over the word lists for all words at once (a
+// probe per candidate costs far more there). A single word is a range of the word table on both.
+std::vector<int> itemsWithWordPrefixes(Database &db, QStringList words, int limit);
 
 // Keeps other processes out while this one creates and fills a new database: PostgreSQL takes a
 // session advisory lock; SQLite needs none (the transaction that creates the schema holds the file's
