@@ -67,12 +67,18 @@ private Q_SLOTS:
     // assign binds a machine, machines and users list it.
     void operatorCommands() {
         TestDatabase db(QStringLiteral("ops"));
+        int failed = 0;
         const auto command = [&](const QStringList &args) {
             QProcess p;
             p.setProcessChannelMode(QProcess::MergedChannels);
             p.start(QStringLiteral(B2B_SERVER_BIN), QStringList{QStringLiteral("--db"), db.location()} + args);
-            if (!p.waitForFinished(120000) || p.exitCode() != 0) qWarning("%s", p.readAll().constData());
-            return p.exitCode() == 0 ? QString::fromUtf8(p.readAll()) : QString();
+            const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+            const QString out = QString::fromUtf8(p.readAll());
+            if (!ok) {
+                ++failed;
+                qWarning("b2b-server %s: %s", qPrintable(args.join(u' ')), qPrintable(out));
+            }
+            return out;
         };
         for (int round = 0; round < 2; ++round)
             QVERIFY(command({QStringLiteral("seed"), QStringLiteral("--items"), QStringLiteral("300")})
@@ -84,6 +90,9 @@ private Q_SLOTS:
         const QString machines = command({QStringLiteral("machines")});
         QCOMPARE(machines.count(QStringLiteral("OPS-MACHINE-1")), 1);
         QVERIFY(command({QStringLiteral("users")}).contains(QStringLiteral("TEMSILCI2")));
+        command({QStringLiteral("outbox")});
+        command({QStringLiteral("requests")});
+        QCOMPARE(failed, 0);
     }
 
     void twoProcessesOneDatabase() {
