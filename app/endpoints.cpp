@@ -1,7 +1,9 @@
 #include "endpoints.h"
 
+#include "connection.h"
 #include "utils.h"
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QProcessEnvironment>
 #include <QUrl>
@@ -71,6 +73,7 @@ struct Option {
 const Option kOptions[] = {
     {"--host", "B2B_HOST"},           {"--lan-host", "B2B_LAN_HOST"}, {"--public-ip", "B2B_PUBLIC_IP"},
     {"--web-port", "B2B_WEB_PORT"},   {"--echo-url", "B2B_ECHO_URL"}, {"--port", "B2B_PORT"},
+    {"--tls", "B2B_TLS"},             {"--ca-file", "B2B_CA_FILE"},
 };
 
 // Applies one value; `source` names it in the error text.
@@ -96,6 +99,21 @@ bool apply(IstemciAdresleri &a, const QString &flag, const QString &value, const
         a.echoUrl = value;
     } else if (flag == QLatin1String("--port")) {
         if (!readPort(value, &a.port)) return fail(QStringLiteral("not a port number (1-65535)"));
+    } else if (flag == QLatin1String("--tls")) {
+        const QString v = value.trimmed().toLower();
+        if (v == QLatin1String("1") || v == QLatin1String("true") || v == QLatin1String("yes")) a.tls = true;
+        else if (v == QLatin1String("0") || v == QLatin1String("false") || v == QLatin1String("no") || v.isEmpty()) a.tls = false;
+        else return fail(QStringLiteral("not 1 or 0"));
+    } else if (flag == QLatin1String("--ca-file")) {
+        if (value.isEmpty()) {
+            a.caFile.clear();
+            return true;
+        }
+        const QFileInfo fi(value);
+        if (!fi.isFile() || !fi.isReadable()) return fail(QStringLiteral("no readable file"));
+        // A certificate authority only means something over TLS; it never leaves the connection plain.
+        a.caFile = fi.absoluteFilePath();
+        a.tls = true;
     }
     return true;
 }
@@ -142,6 +160,10 @@ SecenekSonucu SecenekleriOku(const QStringList &args, const QMap<QString, QStrin
             continue;
         }
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) return SecenekSonucu::Yardim;
+        if (arg == QLatin1String("--tls")) { // a switch; B2B_TLS=1 is the same
+            a.tls = true;
+            continue;
+        }
         QString flag = arg, value;
         bool haveValue = false;
         const qsizetype eq = arg.indexOf(u'=');
@@ -180,6 +202,9 @@ QString SecenekYardimi() {
         "  --web-port P    port of the web site (pictures, request page, echo), default 80 (B2B_WEB_PORT)\n"
         "  --echo-url U    public address echo service, default http://HOST[:WEB-PORT]/ip (B2B_ECHO_URL)\n"
         "  --port P        application server port, default 9090 (B2B_PORT)\n"
+        "  --tls           reach the application server over HTTPS, checking its certificate (B2B_TLS=1)\n"
+        "  --ca-file F     certificate authorities for that check instead of the system's (B2B_CA_FILE;\n"
+        "                  implies --tls)\n"
         "  --machine-id    print this computer's machine identifier and exit\n"
         "Options win over environment variables, which win over the built-in values.\n");
 }
@@ -197,8 +222,11 @@ IstemciAdresleri Adresler() {
 }
 
 void SetAdresler(const IstemciAdresleri &a) {
-    QMutexLocker l(&g_lock);
-    g_adresler = a;
+    {
+        QMutexLocker l(&g_lock);
+        g_adresler = a;
+    }
+    SetDefaultTransportSecurity(TransportSecurity{a.tls, a.caFile});
 }
 
 void KamuAdresleriniKur() {

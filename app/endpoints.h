@@ -16,6 +16,8 @@ struct IstemciAdresleri {
     int webPort = 80; // port of the web site (pictures, request page, echo)
     QString echoUrl;  // empty: the public host's web site + "ip"
     int port = 9090;  // the application server's port
+    bool tls = false; // the method port is reached over HTTPS (the web site stays plain HTTP)
+    QString caFile;   // certificate authorities for the server's certificate; empty: the system's
 
     // "http://H/" or "http://H:P/" for the web port.
     QString webKoku(const QString &h) const;
@@ -29,14 +31,16 @@ IstemciAdresleri VarsayilanAdresler();
 
 enum class SecenekSonucu { Calistir, MakineId, Yardim, Hata };
 
-// Reads B2B_HOST, B2B_LAN_HOST, B2B_PUBLIC_IP, B2B_WEB_PORT, B2B_ECHO_URL, B2B_PORT from `env`,
-// then the options of `args` (args[0] is the program). On Hata, `message` says what is wrong.
+// Reads B2B_HOST, B2B_LAN_HOST, B2B_PUBLIC_IP, B2B_WEB_PORT, B2B_ECHO_URL, B2B_PORT, B2B_TLS,
+// B2B_CA_FILE from `env`, then the options of `args` (args[0] is the program). On Hata, `message`
+// says what is wrong.
 SecenekSonucu SecenekleriOku(const QStringList &args, const QMap<QString, QString> &env, IstemciAdresleri &out,
                              QString *message);
 QString SecenekYardimi();
 QMap<QString, QString> OrtamDegiskenleri(); // the process environment
 
-// The process-wide choice made at start-up.
+// The process-wide choice made at start-up; setting it also sets the transport security of new
+// connections.
 IstemciAdresleri Adresler();
 void SetAdresler(const IstemciAdresleri &a);
 

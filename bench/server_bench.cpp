@@ -1,9 +1,13 @@
-// Reference server over loopback:
+// Reference server over loopback, on SQLite (/pg:0) and PostgreSQL (/pg:1) in one run:
 //  - small-call throughput against the HTTP library's own hello-world server, measured in the same
-//    run with the same client (goal: at least 50 % of the hello-world rate);
+//    run with the same client (goal: at least 50 % of the hello-world rate; PostgreSQL within a
+//    factor of 2 of SQLite);
+//  - the same small call from 16 clients spread over one or two b2b-server processes on one database;
 //  - catalogue search latency over a 200,000-item catalogue, p50/p99 (goal: p99 under 20 ms).
-// The 200,000-item database is built once (about a minute) and kept in $B2B_BENCH_DB, default
-// /tmp/b2b-bench-200k.sqlite.
+// SQLite databases are built once and kept in /tmp (the 200,000-item one in $B2B_BENCH_DB, default
+// /tmp/b2b-bench-200k.sqlite, about a minute). PostgreSQL runs need $B2B_BENCH_PG_URL, a server URL
+// (postgresql://USER@HOST:PORT/any) whose user may create databases: the benchmark keeps its data in
+// the databases b2b_bench_small and b2b_bench_200k there (the 200,000 items take about 6 minutes once).
 #include "admin.h"
 #include "connection.h"
 #include "database.h"
@@ -13,9 +17,13 @@
 #include "transfer.h"
 #include "wire.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -73,14 +81,15 @@ struct HelloServer {
     }
 };
 
-// Calls per second of `clients` threads, each on its own kept-alive connection, for `seconds`.
-double rate(int port, const char *method, const std::string &body, int clients, double seconds) {
+// Calls per second of `clients` threads, each on its own kept-alive connection (client i on
+// ports[i % n]), for `seconds`.
+double rate(const std::vector<int> &ports, const char *method, const std::string &body, int clients, double seconds) {
     std::atomic<long> calls{0};
     std::atomic<bool> stop{false};
     std::vector<std::thread> th;
     for (int i = 0; i < clients; ++i) {
-        th.emplace_back([&] {
-            auto c = connectTo(port);
+        th.emplace_back([&, i] {
+            auto c = connectTo(ports[size_t(i) % ports.size()]);
             long n = 0;
             while (!stop.load(std::memory_order_relaxed)) {
                 c->CallMethod(method, body);
@@ -96,14 +105,69 @@ double rate(int port, const char *method, const std::string &body, int clients, 
     return double(calls) / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// ---------------------------------------------------------------- engines and databases
+
+constexpr int kSqlite = 0, kPostgres = 1;
+
+// A benchmark database of `items` catalogue items, built when missing or of another size; empty
+// when the engine is not available (no $B2B_BENCH_PG_URL).
+QString benchDatabase(int engine, const char *name, int items) {
+    QString loc;
+    if (engine == kSqlite) {
+        loc = QStringLiteral("/tmp/b2b-bench-%1.sqlite").arg(QLatin1String(name));
+        if (items == 200000 && !qEnvironmentVariableIsEmpty("B2B_BENCH_DB")) loc = qEnvironmentVariable("B2B_BENCH_DB");
+    } else {
+        if (qEnvironmentVariableIsEmpty("B2B_BENCH_PG_URL")) return {};
+        QUrl u(qEnvironmentVariable("B2B_BENCH_PG_URL"));
+        u.setPath(QStringLiteral("/b2b_bench_%1").arg(QLatin1String(name)));
+        loc = u.toString();
+    }
+    bool ready = false;
+    {
+        Database db(loc);
+        if (db.hasSchema()) {
+            Sql q(db, QStringLiteral("SELECT value FROM settings WHERE name = 'items'"));
+            ready = q.scalar().toInt() == items;
+        }
+    }
+    if (!ready) {
+        std::fprintf(stderr, "building the %d-item database %s ...\n", items, qPrintable(Database(loc).displayName()));
+        rebuildDatabase(loc, items, {});
+    }
+    return loc;
+}
+
+QString smallDatabase(int engine) {
+    static QString loc[2] = {benchDatabase(kSqlite, "small", 2000), benchDatabase(kPostgres, "small", 2000)};
+    return loc[engine];
+}
+
+QString bigDatabase(int engine) {
+    static QString loc[2];
+    static bool built[2] = {false, false};
+    if (!built[engine]) {
+        loc[engine] = benchDatabase(engine, "200k", 200000);
+        built[engine] = true;
+    }
+    return loc[engine];
+}
+
+bool skipWithoutEngine(benchmark::State &state, const QString &loc) {
+    if (!loc.isEmpty()) return false;
+    state.SkipWithError("PostgreSQL: set B2B_BENCH_PG_URL");
+    return true;
+}
+
+// ---------------------------------------------------------------- small calls
+
 void SmallCallVsHelloWorld(benchmark::State &state, const char *method, std::string body) {
     const int clients = int(state.range(0));
-    QTemporaryDir dir;
+    const QString db = smallDatabase(int(state.range(1)));
+    if (skipWithoutEngine(state, db)) return;
     ServerOptions o;
-    o.dbPath = dir.filePath(QStringLiteral("bench.sqlite"));
+    o.dbPath = db;
     o.port = 0;
     o.webPort = -1;
-    o.seedItems = 2000;
     ReferenceServer srv(o);
     srv.start();
     HelloServer hello(o.threads);
@@ -111,8 +175,8 @@ void SmallCallVsHelloWorld(benchmark::State &state, const char *method, std::str
     for (auto _ : state) {
         // Alternate so that both see the same machine load.
         for (int round = 0; round < 2; ++round) {
-            helloRate += rate(hello.port, method, body, clients, 1.5);
-            serverRate += rate(srv.port(), method, body, clients, 1.5);
+            helloRate += rate({hello.port}, method, body, clients, 1.5);
+            serverRate += rate({srv.port()}, method, body, clients, 1.5);
         }
     }
     state.counters["hello_calls_per_s"] = helloRate / 2 / double(state.iterations());
@@ -124,31 +188,60 @@ void BM_SepetSayisiVsHello(benchmark::State &state) { SmallCallVsHelloWorld(stat
 void BM_KayanYaziGetirVsHello(benchmark::State &state) {
     SmallCallVsHelloWorld(state, "KayanYaziGetir", "{\"_parameters\":[]}");
 }
-BENCHMARK(BM_SepetSayisiVsHello)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_KayanYaziGetirVsHello)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SepetSayisiVsHello)->ArgsProduct({{1, 4, 16}, {kSqlite, kPostgres}})->ArgNames({"clients", "pg"})
+    ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KayanYaziGetirVsHello)->ArgsProduct({{1, 4}, {kSqlite, kPostgres}})->ArgNames({"clients", "pg"})
+    ->Iterations(1)->Unit(benchmark::kSecond);
+
+// One b2b-server process on a free port (the binary next to this one).
+class ServerProcess {
+public:
+    explicit ServerProcess(const QString &db) {
+        p_.setProcessChannelMode(QProcess::MergedChannels);
+        p_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/b2b-server"),
+                 {QStringLiteral("--db"), db, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--web-port"),
+                  QStringLiteral("-1")});
+        static const QRegularExpression re(QStringLiteral("remote methods\\s+http://127\\.0\\.0\\.1:(\\d+)/"));
+        QByteArray seen;
+        for (int i = 0; i < 600 && port == 0 && p_.state() != QProcess::NotRunning; ++i) {
+            p_.waitForReadyRead(100);
+            seen += p_.readAll();
+            const auto m = re.match(QString::fromUtf8(seen));
+            if (m.hasMatch()) port = m.captured(1).toInt();
+        }
+        if (port == 0) qFatal("b2b-server did not start:\n%s", seen.constData());
+    }
+    ~ServerProcess() {
+        p_.terminate();
+        if (!p_.waitForFinished(10000)) p_.kill();
+    }
+    int port = 0;
+
+private:
+    QProcess p_;
+};
+
+// 16 clients spread over 1 or 2 server processes on one database (each process with the default
+// 32 workers), against the same clients on one in-process hello-world server.
+void BM_ProcessesSepetSayisi(benchmark::State &state) {
+    const QString db = smallDatabase(int(state.range(1)));
+    if (skipWithoutEngine(state, db)) return;
+    const int processes = int(state.range(0));
+    std::vector<std::unique_ptr<ServerProcess>> servers;
+    std::vector<int> ports;
+    for (int i = 0; i < processes; ++i) {
+        servers.push_back(std::make_unique<ServerProcess>(db));
+        ports.push_back(servers.back()->port);
+    }
+    double r = 0;
+    for (auto _ : state)
+        for (int round = 0; round < 2; ++round) r += rate(ports, "SepetSayisi", loginBody(), 16, 1.5);
+    state.counters["calls_per_s"] = r / 2 / double(state.iterations());
+}
+BENCHMARK(BM_ProcessesSepetSayisi)->ArgsProduct({{1, 2}, {kSqlite, kPostgres}})->ArgNames({"processes", "pg"})
+    ->Iterations(1)->Unit(benchmark::kSecond);
 
 // ---------------------------------------------------------------- search latency
-
-QString bigDatabase() {
-    static const QString path = [] {
-        const QString p = qEnvironmentVariableIsEmpty("B2B_BENCH_DB") ? QStringLiteral("/tmp/b2b-bench-200k.sqlite")
-                                                                     : qEnvironmentVariable("B2B_BENCH_DB");
-        bool ready = false;
-        if (QFile::exists(p)) {
-            Database db(p);
-            if (db.hasSchema()) {
-                Sql q(db, QStringLiteral("SELECT value FROM settings WHERE name = 'items'"));
-                ready = q.scalar().toInt() == 200000;
-            }
-        }
-        if (!ready) {
-            std::fprintf(stderr, "building the 200,000-item database %s ...\n", qPrintable(p));
-            rebuildDatabase(p, 200000, {});
-        }
-        return p;
-    }();
-    return path;
-}
 
 // What dealers type: exact codes in the way they write them, code prefixes, part names with and
 // without Turkish letters, part name with vehicle, a text that matches nothing, the empty text.
@@ -183,8 +276,10 @@ Percentiles percentiles(std::vector<double> v) {
 }
 
 void BM_SearchLatency200k(benchmark::State &state) {
+    const QString db = bigDatabase(int(state.range(0)));
+    if (skipWithoutEngine(state, db)) return;
     ServerOptions o;
-    o.dbPath = bigDatabase();
+    o.dbPath = db;
     o.port = 0;
     o.webPort = -1;
     ReferenceServer srv(o);
@@ -220,11 +315,13 @@ void BM_SearchLatency200k(benchmark::State &state) {
     state.counters["queries"] = double(ms.size());
     state.counters["answer_kb_avg"] = double(rows) / 1024.0 / double(ms.size());
 }
-BENCHMARK(BM_SearchLatency200k)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchLatency200k)->Arg(kSqlite)->Arg(kPostgres)->ArgName("pg")->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The same searches inside the server process only: method plus answer encoding, no transport.
 void BM_SearchInProcess200k(benchmark::State &state) {
-    Database db(bigDatabase());
+    const QString loc = bigDatabase(int(state.range(0)));
+    if (skipWithoutEngine(state, loc)) return;
+    Database db(loc);
     ServerContext ctx{db, 2};
     const MethodSpec &m = *findMethod(QStringLiteral("StokAraGetirTelvar"));
     TSonucBilgisi b;
@@ -260,11 +357,13 @@ void BM_SearchInProcess200k(benchmark::State &state) {
             std::fprintf(stderr, "%8.2f ms  '%s'\n", per[i].first, qPrintable(per[i].second));
     }
 }
-BENCHMARK(BM_SearchInProcess200k)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchInProcess200k)->Arg(kSqlite)->Arg(kPostgres)->ArgName("pg")->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // Matching alone (item numbers, no rows): where the search time goes.
 void BM_SearchMatchOnly200k(benchmark::State &state) {
-    Database db(bigDatabase());
+    const QString loc = bigDatabase(int(state.range(0)));
+    if (skipWithoutEngine(state, loc)) return;
+    Database db(loc);
     const std::vector<QString> texts = searchTexts(db);
     std::vector<double> ms;
     std::vector<std::pair<double, QString>> per(texts.size());
@@ -286,7 +385,7 @@ void BM_SearchMatchOnly200k(benchmark::State &state) {
             std::fprintf(stderr, "%8.2f ms  '%s'\n", per[i].first / double(state.iterations()), qPrintable(per[i].second));
     }
 }
-BENCHMARK(BM_SearchMatchOnly200k)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMatchOnly200k)->Arg(kSqlite)->Arg(kPostgres)->ArgName("pg")->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "wire.h"
 
 #include <algorithm>
+#include <QMutex>
 #include <curl/curl.h>
 #include <mutex>
 #include <simdjson.h>
@@ -41,7 +42,20 @@ QString errorFromBody(const std::string &body) {
     return QString::fromUtf8(msg.data(), qsizetype(msg.size()));
 }
 
+QMutex g_securityLock;
+TransportSecurity g_security;
+
 } // namespace
+
+void SetDefaultTransportSecurity(const TransportSecurity &t) {
+    QMutexLocker l(&g_securityLock);
+    g_security = t;
+}
+
+TransportSecurity DefaultTransportSecurity() {
+    QMutexLocker l(&g_securityLock);
+    return g_security;
+}
 
 void SetDefaultParams(Connection &c) {
     c.Params = {
@@ -65,6 +79,7 @@ Connection::~Connection() { Close(); }
 std::unique_ptr<Connection> Connection::Clone() const {
     auto c = std::make_unique<Connection>();
     c->Params = Params;
+    c->Security = Security;
     c->ConnectTimeoutMs = ConnectTimeoutMs;
     c->ReadTimeoutMs = ReadTimeoutMs;
     c->OpenTimeoutMs = OpenTimeoutMs;
@@ -78,7 +93,9 @@ QString Connection::BaseUrl() const {
     QString ctx = Params.value(QStringLiteral("DatasnapContext"), QStringLiteral("datasnap/"));
     if (!ctx.endsWith(u'/')) ctx += u'/';
     if (ctx.startsWith(u'/')) ctx.remove(0, 1);
-    return QStringLiteral("http://%1:%2/%3").arg(host, Params.value(QStringLiteral("Port"), QStringLiteral("9090")), ctx);
+    return QStringLiteral("%1://%2:%3/%4")
+        .arg(Security.tls ? QStringLiteral("https") : QStringLiteral("http"), host,
+             Params.value(QStringLiteral("Port"), QStringLiteral("9090")), ctx);
 }
 
 std::string Connection::perform(const std::string &url, const std::string *postBody, long *status, int timeoutMs) {
@@ -94,6 +111,12 @@ std::string Connection::perform(const std::string &url, const std::string *postB
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(timeoutMs));
     curl_easy_setopt(c, CURLOPT_PROXY, ""); // the server is reached directly
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    const QByteArray caFile = Security.caFile.toLocal8Bit();
+    if (Security.tls) {
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    }
     struct curl_slist *headers = nullptr;
     if (postBody) {
         headers = curl_slist_append(headers, "Content-Type: application/json; charset=utf-8");
@@ -113,6 +136,15 @@ std::string Connection::perform(const std::string &url, const std::string *postB
         const QString host = Params.value(QStringLiteral("HostName"));
         const QString port = Params.value(QStringLiteral("Port"));
         const QString detail = err[0] ? QString::fromLocal8Bit(err) : QString::fromLatin1(curl_easy_strerror(rc));
+        if (Security.tls && (rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE))
+            throw RemoteError(QStringLiteral("%1:%2 - the server's TLS certificate could not be verified%3 (%4)")
+                                  .arg(host, port,
+                                       Security.caFile.isEmpty() ? QStringLiteral(" against the system's trust store")
+                                                                 : QStringLiteral(" with %1").arg(Security.caFile),
+                                       detail));
+        if (Security.tls && rc == CURLE_SSL_CONNECT_ERROR)
+            throw RemoteError(QStringLiteral("%1:%2 - no TLS connection could be made (is the server serving HTTPS?): %3")
+                                  .arg(host, port, detail));
         throw RemoteError(QStringLiteral("%1:%2 - %3").arg(host, port, detail));
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, status);

@@ -11,6 +11,18 @@
 
 namespace b2b {
 
+// How connections reach the method port: plain HTTP, or HTTPS with the server's certificate checked
+// against the system's trust store or, when set, the certificate authorities in `caFile`. A
+// certificate that does not verify fails the connection; there is no fallback to plain HTTP.
+struct TransportSecurity {
+    bool tls = false;
+    QString caFile;
+};
+
+// The process-wide choice that new connections start with (set once at start-up).
+void SetDefaultTransportSecurity(const TransportSecurity &t);
+TransportSecurity DefaultTransportSecurity();
+
 class Connection {
 public:
     Connection();
@@ -20,6 +32,7 @@ public:
 
     // "DriverName", "CommunicationProtocol", "Port", "DatasnapContext", "HostName", "Filters", "DSProxyPort".
     QMap<QString, QString> Params;
+    TransportSecurity Security = DefaultTransportSecurity();
     int ConnectTimeoutMs = 5000;
     int ReadTimeoutMs = 120000; // a call's answer may take this long
     // Opening (TCP connect plus the server's answer to the probe) gives up after this long, so
@@ -34,7 +47,7 @@ public:
     // A new, closed connection with the same parameters.
     std::unique_ptr<Connection> Clone() const;
 
-    QString BaseUrl() const; // http://host:port/datasnap/
+    QString BaseUrl() const; // http(s)://host:port/datasnap/
     // POSTs a request body to the named method; answers the body of a 200 answer. Any other status
     // throws RemoteError with the server's {"error"} text when it has one.
     std::string CallMethod(const char *method, const std::string &body);

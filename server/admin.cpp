@@ -72,10 +72,11 @@ QString assignMachine(Database &db, const QString &machineId, const QString &use
         sirano = q.toInt(0);
         name = q.toText(1);
     }
-    Sql del(db, QStringLiteral("DELETE FROM machines WHERE machine_id = ?"));
-    del.bind(id).exec();
-    Sql ins(db, QStringLiteral("INSERT INTO machines (machine_id, user_sirano, kayit, note) VALUES (?, ?, ?, ?)"));
-    ins.bind(id).bind(sirano).bind(nowDayNumber()).bind(QStringLiteral("assigned")).exec();
+    upsert(db, QStringLiteral("machines"), {QStringLiteral("machine_id")},
+           {{QStringLiteral("machine_id"), id},
+            {QStringLiteral("user_sirano"), sirano},
+            {QStringLiteral("kayit"), nowDayNumber()},
+            {QStringLiteral("note"), QStringLiteral("assigned")}});
     tx.commit();
     return QStringLiteral("Machine %1 now logs in as %2 (#%3).").arg(id, name).arg(sirano);
 }
@@ -130,10 +131,7 @@ void listAccessRequests(Database &db, QTextStream &out) {
 }
 
 void rebuildDatabase(const QString &path, int items, const std::function<void(const QString &)> &progress) {
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        QFile f(path + suffix);
-        if (f.exists() && !f.remove()) throw DbError(QStringLiteral("Cannot remove %1").arg(f.fileName()));
-    }
+    Database::destroy(path);
     Database db(path);
     prepareDatabase(db, items, progress);
 }

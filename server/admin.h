@@ -16,7 +16,7 @@ QString assignMachine(Database &db, const QString &machineId, const QString &use
 void listUsers(Database &db, QTextStream &out);
 void listOutbox(Database &db, QTextStream &out);
 void listAccessRequests(Database &db, QTextStream &out);
-// Replaces the database file with a fresh one seeded with `items` catalogue items.
+// Replaces the database (file or PostgreSQL tables) with a fresh one seeded with `items` catalogue items.
 void rebuildDatabase(const QString &path, int items, const std::function<void(const QString &)> &progress);
 
 } // namespace b2b::server

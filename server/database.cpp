@@ -1,10 +1,18 @@
 #include "database.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
+#include <chrono>
+#include <climits>
+#include <thread>
 #include <unordered_map>
 
 namespace b2b::server {
@@ -16,7 +24,8 @@ std::atomic<quint64> g_nextId{1};
 // One map per thread: database id -> that thread's connection to it.
 thread_local std::unordered_map<QString, std::unique_ptr<ThreadConnection>> t_connections;
 
-// Portable schema. %PK% is an integer key the engine generates when none is given; %BLOB% a byte column.
+// Portable schema. %PK% is an integer key the engine generates when none is given; %BLOB% a byte column;
+// %KEYTEXT% a search key compared by code point (prefix ranges over normalised codes and words).
 const char *const kSchema[] = {
     "CREATE TABLE settings (name VARCHAR(40) PRIMARY KEY, value TEXT NOT NULL)",
     "CREATE TABLE reps (saticino INTEGER PRIMARY KEY, adi VARCHAR(50) NOT NULL, telefon VARCHAR(30), "
@@ -46,8 +55,8 @@ const char *const kSchema[] = {
     "verilensiparis DOUBLE PRECISION NOT NULL, resim INTEGER NOT NULL, ozelmarka INTEGER NOT NULL)",
     "CREATE INDEX items_new ON items (yeni)",
     "CREATE INDEX items_campaign ON items (kampanya)",
-    "CREATE TABLE item_codes (code VARCHAR(60) NOT NULL, stokno INTEGER NOT NULL, PRIMARY KEY (code, stokno))",
-    "CREATE TABLE item_words (word VARCHAR(60) NOT NULL, stokno INTEGER NOT NULL, PRIMARY KEY (word, stokno))",
+    "CREATE TABLE item_codes (code %KEYTEXT% NOT NULL, stokno INTEGER NOT NULL, PRIMARY KEY (code, stokno))",
+    "CREATE TABLE item_words (word %KEYTEXT% NOT NULL, stokno INTEGER NOT NULL, PRIMARY KEY (word, stokno))",
     "CREATE TABLE item_search (stokno INTEGER PRIMARY KEY, words TEXT NOT NULL)",
     "CREATE TABLE basket (sirano %PK%, carino INTEGER NOT NULL, stokno INTEGER NOT NULL, barkod VARCHAR(40), "
     "stokadi VARCHAR(100), miktar DOUBLE PRECISION NOT NULL, kdv DOUBLE PRECISION NOT NULL, "
@@ -113,6 +122,11 @@ const char *const kSchema[] = {
     "action VARCHAR(40) NOT NULL, detail VARCHAR(400))",
 };
 
+// PostgreSQL only: the name words as a text-search document (see itemsWithWordPrefixes).
+const char *const kPostgresIndexes[] = {
+    "CREATE INDEX item_search_words ON item_search USING gin (to_tsvector('simple', words))",
+};
+
 const char *const kTables[] = {"settings",    "reps",          "customers",      "users",           "machines",
                                "pictures",    "items",         "item_codes",     "item_words",      "item_search", "basket",
                                "delivery_types", "cargo_types", "shipping_firms", "orders",         "order_lines",
@@ -123,20 +137,110 @@ const char *const kTables[] = {"settings",    "reps",          "customers",     
 QString errorText(const QSqlError &e) {
     QString t = e.databaseText();
     if (t.isEmpty()) t = e.text();
-    return t;
+    return t.trimmed();
 }
 
-void execRaw(QSqlDatabase &db, const QString &sql) {
+// Errors after which the same work, run again, may succeed: PostgreSQL serialization failures and
+// deadlocks, SQLite's busy and locked (after its busy time-out).
+bool isRetryable(Dialect d, const QSqlError &e) {
+    const QString code = e.nativeErrorCode();
+    if (d == Dialect::PostgreSQL) return code == QLatin1String("40001") || code == QLatin1String("40P01");
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
+DbError errorOf(Dialect d, const QString &what, const QSqlError &e) {
+    return DbError(QStringLiteral("%1: %2").arg(what, errorText(e)), isRetryable(d, e));
+}
+
+Dialect dialectOf(const QString &location) {
+    return Database::isServerUrl(location) ? Dialect::PostgreSQL : Dialect::SQLite;
+}
+
+void execRaw(Dialect d, QSqlDatabase &db, const QString &sql) {
     QSqlQuery q(db);
-    if (!q.exec(sql)) throw DbError(QStringLiteral("%1: %2").arg(sql.left(60), errorText(q.lastError())));
+    if (!q.exec(sql)) throw errorOf(d, sql.left(60), q.lastError());
+}
+
+QString schemaText(Dialect d, const char *stmt) {
+    QString s = QString::fromLatin1(stmt);
+    const bool pg = d == Dialect::PostgreSQL;
+    s.replace(QLatin1String("%PK%"), pg ? QLatin1String("SERIAL PRIMARY KEY") : QLatin1String("INTEGER PRIMARY KEY"));
+    s.replace(QLatin1String("%BLOB%"), pg ? QLatin1String("BYTEA") : QLatin1String("BLOB"));
+    // SQLite compares text by bytes (code point order for UTF-8); PostgreSQL would use the database's
+    // locale, under which the prefix ranges of the search would not hold.
+    s.replace(QLatin1String("%KEYTEXT%"), pg ? QLatin1String("VARCHAR(60) COLLATE \"C\"") : QLatin1String("VARCHAR(60)"));
+    return s;
+}
+
+// Tables with a generated key and its column, read from the schema.
+std::vector<std::pair<QString, QString>> generatedKeys() {
+    std::vector<std::pair<QString, QString>> v;
+    static const QRegularExpression re(QStringLiteral("^CREATE TABLE (\\w+) \\((\\w+) %PK%"));
+    for (const char *stmt : kSchema) {
+        const auto m = re.match(QString::fromLatin1(stmt));
+        if (m.hasMatch()) v.emplace_back(m.captured(1), m.captured(2));
+    }
+    return v;
+}
+
+struct PgTarget {
+    QString host, user, password, dbname, options;
+    int port = 5432;
+};
+
+PgTarget parsePgUrl(const QString &location) {
+    const QUrl u(location, QUrl::StrictMode);
+    if (!u.isValid() || u.host().isEmpty())
+        throw DbError(QStringLiteral("Not a PostgreSQL URL (postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME): %1")
+                          .arg(QUrl(location).toString(QUrl::RemovePassword)));
+    PgTarget t;
+    t.host = u.host();
+    t.port = u.port(5432);
+    t.user = u.userName(QUrl::FullyDecoded);
+    t.password = u.password(QUrl::FullyDecoded);
+    t.dbname = u.path(QUrl::FullyDecoded).mid(1);
+    if (t.dbname.isEmpty() || t.dbname.contains(QLatin1Char('/')))
+        throw DbError(QStringLiteral("The PostgreSQL URL names no database: %1").arg(u.toString(QUrl::RemovePassword)));
+    // Query items become libpq connection options (sslmode=require, connect_timeout=5, ...).
+    QStringList opts;
+    const QUrlQuery q(u);
+    for (const auto &item : q.queryItems(QUrl::FullyDecoded)) opts << item.first + QLatin1Char('=') + item.second;
+    if (!q.hasQueryItem(QStringLiteral("connect_timeout"))) opts << QStringLiteral("connect_timeout=10");
+    t.options = opts.join(QLatin1Char(';'));
+    return t;
 }
 
 } // namespace
 
-Database::Database(QString path) : path_(std::move(path)) {
+Database::Database(QString location) : location_(std::move(location)), dialect_(dialectOf(location_)) {
     id_ = QStringLiteral("b2bdb-%1").arg(g_nextId.fetch_add(1));
-    const QFileInfo fi(path_);
+    if (dialect_ == Dialect::PostgreSQL) {
+        parsePgUrl(location_); // a malformed URL is reported before any connection is tried
+        return;
+    }
+    const QFileInfo fi(location_);
     if (!fi.absoluteDir().exists()) QDir().mkpath(fi.absolutePath());
+}
+
+bool Database::isServerUrl(const QString &location) {
+    return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"));
+}
+
+QString Database::displayName() const {
+    if (dialect_ == Dialect::PostgreSQL) return QUrl(location_).toString(QUrl::RemovePassword);
+    return location_;
+}
+
+void Database::destroy(const QString &location) {
+    if (dialectOf(location) == Dialect::SQLite) {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            QFile f(location + suffix);
+            if (f.exists() && !f.remove()) throw DbError(QStringLiteral("Cannot remove %1").arg(f.fileName()));
+        }
+        return;
+    }
+    Database db(location);
+    db.dropAll();
 }
 
 Database::~Database() {
@@ -169,23 +273,21 @@ ThreadConnection &Database::thread() {
     auto it = t_connections.find(id_);
     if (it != t_connections.end()) return *it->second;
     auto c = std::make_unique<ThreadConnection>();
-    c->owner = this;
     c->name = QStringLiteral("%1-%2").arg(id_).arg(quintptr(QThread::currentThreadId()));
-    c->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->name);
-    c->db.setDatabaseName(path_);
-    c->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!c->db.open()) {
-        const QString msg = QStringLiteral("Cannot open the database %1: %2").arg(path_, errorText(c->db.lastError()));
+    const bool pg = dialect_ == Dialect::PostgreSQL;
+    c->db = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), c->name);
+    try {
+        if (!c->db.isValid())
+            throw DbError(QStringLiteral("The Qt SQL driver %1 is not installed").arg(pg ? QStringLiteral("QPSQL (libqt6sql6-psql)")
+                                                                                      : QStringLiteral("QSQLITE")));
+        if (pg) openPostgres(*c);
+        else openSqlite(*c);
+    } catch (...) {
         c->db = QSqlDatabase();
         QSqlDatabase::removeDatabase(c->name);
-        throw DbError(msg);
+        throw;
     }
-    // Readers never wait for the writer in WAL mode; writers queue on the busy time-out.
-    execRaw(c->db, QStringLiteral("PRAGMA journal_mode=WAL"));
-    execRaw(c->db, QStringLiteral("PRAGMA synchronous=NORMAL"));
-    execRaw(c->db, QStringLiteral("PRAGMA cache_size=-32000"));
-    execRaw(c->db, QStringLiteral("PRAGMA mmap_size=268435456"));
-    execRaw(c->db, QStringLiteral("PRAGMA temp_store=MEMORY"));
+    c->owner = this;
     {
         std::lock_guard<std::mutex> lk(mutex_);
         open_.push_back(c.get());
@@ -195,22 +297,90 @@ ThreadConnection &Database::thread() {
     return ref;
 }
 
+void Database::openSqlite(ThreadConnection &c) {
+    c.db.setDatabaseName(location_);
+    c.db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!c.db.open())
+        throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(location_, errorText(c.db.lastError())));
+    // Readers never wait for the writer in WAL mode; writers queue on the busy time-out.
+    execRaw(dialect_, c.db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    execRaw(dialect_, c.db, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    execRaw(dialect_, c.db, QStringLiteral("PRAGMA cache_size=-32000"));
+    execRaw(dialect_, c.db, QStringLiteral("PRAGMA mmap_size=268435456"));
+    execRaw(dialect_, c.db, QStringLiteral("PRAGMA temp_store=MEMORY"));
+}
+
+void Database::openPostgres(ThreadConnection &c) {
+    const PgTarget t = parsePgUrl(location_);
+    c.db.setHostName(t.host);
+    c.db.setPort(t.port);
+    c.db.setUserName(t.user);
+    c.db.setPassword(t.password);
+    c.db.setDatabaseName(t.dbname);
+    c.db.setConnectOptions(t.options);
+    if (!c.db.open()) {
+        const QString first = errorText(c.db.lastError());
+        // A database that does not exist yet is created, as an SQLite file would be.
+        createPostgresDatabase();
+        if (!c.db.open())
+            throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(displayName(), first));
+    }
+    execRaw(dialect_, c.db, QStringLiteral("SET client_min_messages = warning"));
+    execRaw(dialect_, c.db, QStringLiteral("SET TIME ZONE 'UTC'"));
+}
+
+void Database::createPostgresDatabase() {
+    const PgTarget t = parsePgUrl(location_);
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    if (!plain.match(t.dbname).hasMatch()) return; // only plain names are created; others must exist
+    const QString name = QStringLiteral("%1-create").arg(id_);
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        admin.setHostName(t.host);
+        admin.setPort(t.port);
+        admin.setUserName(t.user);
+        admin.setPassword(t.password);
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        admin.setConnectOptions(t.options);
+        if (admin.open()) {
+            QSqlQuery q(admin);
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"));
+            q.addBindValue(t.dbname);
+            // Another process may create it at the same moment; then the open simply succeeds.
+            if (q.exec() && q.next() && q.value(0).toInt() == 0)
+                QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE %1").arg(t.dbname));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 void Database::releaseThread() { t_connections.erase(id_); }
 
+bool Database::inTransaction() {
+    const auto it = t_connections.find(id_);
+    return it != t_connections.end() && it->second->txDepth > 0;
+}
+
+void Database::pauseBeforeRetry(int attempt) {
+    // Growing, jittered pauses spread the conflicting transactions apart.
+    const int ceiling = std::min(2 << std::min(attempt, 5), 50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, ceiling + 1)));
+}
+
 bool Database::hasSchema() {
-    Sql q(*this, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'"));
+    Sql q(*this, dialect_ == Dialect::PostgreSQL
+                     ? QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                      "WHERE table_schema = current_schema() AND table_name = 'settings'")
+                     : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'"));
     return q.scalar(0).toInt() > 0;
 }
 
 void Database::createSchema() {
     ThreadConnection &c = thread();
     Transaction tx(*this);
-    for (const char *stmt : kSchema) {
-        QString s = QString::fromLatin1(stmt);
-        s.replace(QLatin1String("%PK%"), QLatin1String("INTEGER PRIMARY KEY"));
-        s.replace(QLatin1String("%BLOB%"), QLatin1String("BLOB"));
-        execRaw(c.db, s);
-    }
+    for (const char *stmt : kSchema) execRaw(dialect_, c.db, schemaText(dialect_, stmt));
+    if (dialect_ == Dialect::PostgreSQL)
+        for (const char *stmt : kPostgresIndexes) execRaw(dialect_, c.db, QString::fromLatin1(stmt));
     tx.commit();
 }
 
@@ -218,8 +388,20 @@ void Database::dropAll() {
     ThreadConnection &c = thread();
     c.cache.clear();
     Transaction tx(*this);
-    for (const char *t : kTables) execRaw(c.db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
+    for (const char *t : kTables) execRaw(dialect_, c.db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
     tx.commit();
+}
+
+void Database::afterBulkLoad() {
+    if (dialect_ != Dialect::PostgreSQL) return; // SQLite continues above the highest key by itself
+    for (const auto &[table, column] : generatedKeys()) {
+        Sql q(*this, QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
+                                    "COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
+                         .arg(table, column));
+        q.scalar();
+    }
+    // The planner's statistics, before the first searches rather than whenever autovacuum comes by.
+    execRaw(dialect_, thread().db, QStringLiteral("ANALYZE"));
 }
 
 QString Database::prefixUpperBound(const QString &prefix) {
@@ -237,7 +419,7 @@ QString Database::prefixUpperBound(const QString &prefix) {
 
 // ---------------------------------------------------------------- Sql
 
-Sql::Sql(Database &db, const QString &text) : text_(text) {
+Sql::Sql(Database &db, const QString &text) : dialect_(db.dialect()), text_(text) {
     ThreadConnection &c = db.thread();
     const auto it = c.cache.find(text);
     if (it != c.cache.end() && !it->second.busy) {
@@ -247,8 +429,11 @@ Sql::Sql(Database &db, const QString &text) : text_(text) {
         return;
     }
     auto q = std::make_unique<QSqlQuery>(c.db);
-    q->setForwardOnly(true);
-    if (!q->prepare(text)) throw DbError(QStringLiteral("%1: %2").arg(text.left(80), errorText(q->lastError())));
+    // The PostgreSQL driver reads a forward-only result row by row from the socket, and another
+    // statement on the connection discards what is left of it; method code reads one statement while
+    // running others (per customer, per line), so there each result is fetched whole.
+    q->setForwardOnly(db.dialect() != Dialect::PostgreSQL);
+    if (!q->prepare(text)) throw errorOf(db.dialect(), text.left(80), q->lastError());
     if (it == c.cache.end() && c.cache.size() < 256) {
         slot_ = &c.cache.emplace(text, ThreadConnection::Cached{std::move(q), true}).first->second;
         q_ = slot_->q.get();
@@ -270,7 +455,7 @@ Sql &Sql::bind(const QVariant &v) {
 }
 
 Sql &Sql::exec() {
-    if (!q_->exec()) throw DbError(QStringLiteral("%1: %2").arg(text_.left(80), errorText(q_->lastError())));
+    if (!q_->exec()) throw errorOf(dialect_, text_.left(80), q_->lastError());
     bound_ = 0;
     return *this;
 }
@@ -300,18 +485,123 @@ qint64 insertReturningKey(Database &db, const QString &table, const QString &key
     }
     const QString text =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    if (db.dialect() == Dialect::PostgreSQL) {
+        // The new key comes back with the insert itself.
+        Sql k(db, text + QStringLiteral(" RETURNING ") + keyColumn);
+        for (const auto &v : values) k.bind(v.second);
+        return k.scalar(0).toLongLong();
+    }
     Sql q(db, text);
     for (const auto &v : values) q.bind(v.second);
     q.exec();
-    // SQLite hands the key out per connection; a PostgreSQL backend would use RETURNING here.
-    Q_UNUSED(keyColumn);
+    // SQLite hands the last key out per connection, so concurrent inserts on other threads do not mix in.
     Sql k(db, QStringLiteral("SELECT last_insert_rowid()"));
     return k.scalar(0).toLongLong();
 }
 
+namespace {
+
+// How many word entries start with the prefix, counted up to `probe`.
+int boundedWordCount(Database &db, const QString &w, int probe) {
+    Sql q(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM item_words WHERE word >= ? AND word < ? LIMIT %1) t")
+                  .arg(probe));
+    q.bind(w).bind(Database::prefixUpperBound(w));
+    return q.scalar(0).toInt();
+}
+
+} // namespace
+
+std::vector<int> itemsWithWordPrefixes(Database &db, QStringList words, int limit) {
+    std::vector<int> out;
+    if (words.isEmpty()) return out;
+    if (db.dialect() == Dialect::PostgreSQL && words.size() > 1) {
+        // The words as a text-search document: the GIN index intersects the prefix matches itself,
+        // and the rows come in the table's order (the catalogue's), so the scan stops at the limit.
+        // Words hold letters and digits only; quoting keeps each one a plain lexeme regardless.
+        QStringList terms;
+        for (const QString &w : words)
+            terms << QLatin1Char('\'') + QString(w).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1String("':*");
+        Sql q(db, QStringLiteral("SELECT stokno FROM item_search WHERE to_tsvector('simple', words) @@ to_tsquery('simple', ?) "
+                                 "LIMIT ?"));
+        q.bind(terms.join(QLatin1String(" & "))).bind(limit).exec();
+        while (q.next()) out.push_back(q.toInt(0));
+        return out;
+    }
+    // One word: its range of the word table. Several (SQLite): the rarest word drives the scan (ties:
+    // the longest); every candidate's word list is then checked for the other words, one row per
+    // candidate instead of one index probe per word.
+    int best = 0, bestCount = INT_MAX;
+    if (words.size() > 1) {
+        for (int i = 0; i < words.size(); ++i) {
+            const int n = boundedWordCount(db, words[i], 6000);
+            if (n == 0) return out; // one word matches nothing: no item can match all
+            if (n < bestCount || (n == bestCount && words[i].size() > words[best].size())) {
+                bestCount = n;
+                best = i;
+            }
+        }
+    }
+    const QString driver = words.takeAt(best);
+    // Each item's words are kept as one text " W1 W2 ... "; a word starts at a blank. Only the
+    // normalised letters and digits reach LIKE, so no pattern character can come from the user.
+    QString sql = words.isEmpty() ? QStringLiteral("SELECT w.stokno FROM item_words w WHERE w.word >= ? AND w.word < ?")
+                                  : QStringLiteral("SELECT w.stokno FROM item_words w JOIN item_search s ON s.stokno = w.stokno "
+                                                   "WHERE w.word >= ? AND w.word < ?");
+    for (qsizetype i = 0; i < words.size(); ++i) sql += QStringLiteral(" AND s.words LIKE ?");
+    sql += QStringLiteral(" LIMIT ?");
+    Sql q(db, sql);
+    q.bind(driver).bind(Database::prefixUpperBound(driver));
+    for (const QString &w : words) q.bind(QStringLiteral("% ") + w + QStringLiteral("%"));
+    q.bind(limit).exec();
+    while (q.next()) out.push_back(q.toInt(0));
+    return out;
+}
+
+void upsert(Database &db, const QString &table, const std::vector<QString> &keyColumns,
+            const std::vector<std::pair<QString, QVariant>> &values) {
+    QStringList cols, marks, sets, keys;
+    for (const auto &v : values) {
+        cols << v.first;
+        marks << QStringLiteral("?");
+        if (std::find(keyColumns.begin(), keyColumns.end(), v.first) == keyColumns.end())
+            sets << QStringLiteral("%1 = excluded.%1").arg(v.first);
+    }
+    for (const QString &k : keyColumns) keys << k;
+    // Both engines take the same ON CONFLICT form (SQLite since 3.24); the conflict target must be a
+    // unique key of the table.
+    const QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO %5")
+                             .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), keys.join(QLatin1Char(',')),
+                                  sets.isEmpty() ? QStringLiteral("NOTHING") : QStringLiteral("UPDATE SET ") + sets.join(QLatin1Char(',')));
+    Sql q(db, text);
+    for (const auto &v : values) q.bind(v.second);
+    q.exec();
+}
+
+// ---------------------------------------------------------------- SetupLock
+
+namespace {
+constexpr const char *kSetupLockKey = "7262001"; // any number other programs on the server do not use
+}
+
+SetupLock::SetupLock(Database &db) : db_(db) {
+    if (db_.dialect() != Dialect::PostgreSQL) return;
+    Sql q(db_, QStringLiteral("SELECT pg_advisory_lock(%1)").arg(QLatin1String(kSetupLockKey)));
+    q.scalar();
+}
+
+SetupLock::~SetupLock() {
+    if (db_.dialect() != Dialect::PostgreSQL) return;
+    try {
+        Sql q(db_, QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(QLatin1String(kSetupLockKey)));
+        q.scalar();
+    } catch (const DbError &) {
+        // The lock ends with the session anyway.
+    }
+}
+
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database &db) : c_(db.thread()) {
+Transaction::Transaction(Database &db) : c_(db.thread()), dialect_(db.dialect()) {
     if (c_.txDepth++ > 0) return;
     outer_ = true;
     // A statement still reading would pin an old snapshot, and a writer on an old snapshot fails at
@@ -320,10 +610,14 @@ Transaction::Transaction(Database &db) : c_(db.thread()) {
         if (e.second.busy && e.second.q->isActive())
             qWarning("b2b-server: write transaction started while a statement is open: %s", qPrintable(e.first.left(80)));
     QSqlQuery q(c_.db);
-    // IMMEDIATE takes the write lock up front, so two writers queue instead of failing on upgrade.
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+    // SQLite: IMMEDIATE takes the write lock up front, so two writers queue instead of failing on
+    // upgrade. PostgreSQL: SERIALIZABLE lets writers run side by side and fails one of two that
+    // would otherwise see each other's changes half-way (retried by Database::retrying).
+    const QString begin = dialect_ == Dialect::PostgreSQL ? QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE")
+                                                           : QStringLiteral("BEGIN IMMEDIATE");
+    if (!q.exec(begin)) {
         --c_.txDepth;
-        throw DbError(QStringLiteral("Cannot start a transaction: %1").arg(errorText(q.lastError())));
+        throw errorOf(dialect_, QStringLiteral("Cannot start a transaction"), q.lastError());
     }
 }
 
@@ -342,9 +636,10 @@ void Transaction::commit() {
     if (!outer_) return;
     QSqlQuery q(c_.db);
     if (!q.exec(QStringLiteral("COMMIT"))) {
+        const DbError e = errorOf(dialect_, QStringLiteral("Cannot commit"), q.lastError());
         QSqlQuery r(c_.db);
         r.exec(QStringLiteral("ROLLBACK"));
-        throw DbError(QStringLiteral("Cannot commit: %1").arg(errorText(q.lastError())));
+        throw e;
     }
 }
 

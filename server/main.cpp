@@ -55,8 +55,10 @@ int main(int argc, char **argv) {
         "  seed --items N              rebuild the database with N catalogue items"));
     p.addHelpOption();
     p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("optional operator command"));
-    p.addOption({QStringLiteral("db"), QStringLiteral("database file (default %1)").arg(defaultDatabasePath()),
-                 QStringLiteral("file")});
+    p.addOption({QStringLiteral("db"),
+                 QStringLiteral("SQLite database file (default %1) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME")
+                     .arg(defaultDatabasePath()),
+                 QStringLiteral("file|url")});
     p.addOption({QStringLiteral("listen"), QStringLiteral("address to listen on (default 127.0.0.1)"),
                  QStringLiteral("addr"), QStringLiteral("127.0.0.1")});
     p.addOption({QStringLiteral("port"), QStringLiteral("port of the remote methods (default 9090)"), QStringLiteral("n"),
@@ -70,6 +72,10 @@ int main(int argc, char **argv) {
     p.addOption({QStringLiteral("items"), QStringLiteral("catalogue size when a database is created (default 20000)"),
                  QStringLiteral("n"), QStringLiteral("20000")});
     p.addOption({QStringLiteral("log"), QStringLiteral("log every request to stderr")});
+    p.addOption({QStringLiteral("tls-cert"),
+                 QStringLiteral("serve the remote methods over HTTPS with this certificate (PEM; the web port stays HTTP)"),
+                 QStringLiteral("file")});
+    p.addOption({QStringLiteral("tls-key"), QStringLiteral("private key of --tls-cert (PEM)"), QStringLiteral("file")});
     p.process(app);
 
     const QStringList args = p.positionalArguments();
@@ -91,7 +97,7 @@ int main(int argc, char **argv) {
                 return 2;
             }
             rebuildDatabase(dbPath, items, progress);
-            out << QStringLiteral("Database %1 rebuilt with %2 catalogue items.\n").arg(dbPath).arg(items);
+            out << QStringLiteral("Database %1 rebuilt with %2 catalogue items.\n").arg(Database(dbPath).displayName()).arg(items);
             return 0;
         }
         if (!cmd.isEmpty()) {
@@ -106,7 +112,7 @@ int main(int argc, char **argv) {
                     err << "usage: b2b-server assign MACHINE_ID USER\n";
                     return 2;
                 }
-                out << assignMachine(db, args[1], args[2]) << '\n';
+                out << db.retrying([&] { return assignMachine(db, args[1], args[2]); }) << '\n';
             } else {
                 err << "Unknown command " << cmd << " (see --help)\n";
                 return 2;
@@ -123,10 +129,16 @@ int main(int argc, char **argv) {
         o.threads = threads;
         o.seedItems = items;
         o.logRequests = p.isSet(QStringLiteral("log"));
+        o.tlsCert = p.value(QStringLiteral("tls-cert"));
+        o.tlsKey = p.value(QStringLiteral("tls-key"));
+        if (o.tlsCert.isEmpty() != o.tlsKey.isEmpty()) {
+            err << "--tls-cert and --tls-key go together\n";
+            return 2;
+        }
         o.progress = progress;
         ReferenceServer server(o);
         server.start();
-        out << QStringLiteral("b2b-server: database %1\n").arg(dbPath);
+        out << QStringLiteral("b2b-server: database %1\n").arg(server.database().displayName());
         out << QStringLiteral("  remote methods  %1/datasnap/rest/TServerMethods1/%22METHOD%22/\n").arg(server.baseUrl());
         out << QStringLiteral("  handshake       %1/datasnap/ping\n").arg(server.baseUrl());
         if (server.webPort() >= 0) out << QStringLiteral("  web paths       %1/\n").arg(server.webBaseUrl());

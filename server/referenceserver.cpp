@@ -8,6 +8,7 @@
 #include "wire.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
@@ -27,12 +28,21 @@ QString defaultDatabasePath() {
 
 void prepareDatabase(Database &db, int seedItems, const std::function<void(const QString &)> &progress) {
     if (db.hasSchema()) return;
-    if (progress) progress(QStringLiteral("Creating the database %1").arg(db.path()));
-    db.createSchema();
-    SeedOptions o;
-    o.items = seedItems;
-    if (progress) o.progress = [&](const QString &s) { progress(QStringLiteral("  seeding: %1").arg(s)); };
-    seedDemoData(db, o);
+    // Several processes may start on one new database: one creates and fills it, the others wait
+    // and find it done.
+    SetupLock lock(db);
+    // SQLite: a process that waited longer than the busy time-out for the other's write lock tries again.
+    db.retrying([&] {
+        Transaction tx(db);
+        if (db.hasSchema()) return;
+        if (progress) progress(QStringLiteral("Creating the database %1").arg(db.displayName()));
+        db.createSchema();
+        SeedOptions o;
+        o.items = seedItems;
+        if (progress) o.progress = [&](const QString &s) { progress(QStringLiteral("  seeding: %1").arg(s)); };
+        seedDemoData(db, o);
+        tx.commit();
+    });
 }
 
 namespace {
@@ -111,7 +121,7 @@ struct ReferenceServer::Impl {
     ServerOptions opt;
     std::unique_ptr<Database> db;
     std::unique_ptr<ServerContext> ctx;
-    httplib::Server api;
+    std::unique_ptr<httplib::Server> apiServer; // SSLServer when TLS is on
     httplib::Server web;
     std::thread apiThread, webThread;
     int apiPort = 0, webPortNo = -1;
@@ -162,7 +172,30 @@ struct ReferenceServer::Impl {
         }
     }
 
+    bool tls() const { return !opt.tlsCert.isEmpty(); }
+
+    void createApi() {
+        if (!tls()) {
+            apiServer = std::make_unique<httplib::Server>();
+            return;
+        }
+        if (opt.tlsKey.isEmpty()) throw std::runtime_error("A TLS certificate needs its key (--tls-key)");
+        for (const QString &f : {opt.tlsCert, opt.tlsKey}) {
+            QFile file(f);
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error(QStringLiteral("Cannot read %1").arg(f).toStdString());
+        }
+        auto s = std::make_unique<httplib::SSLServer>(QFile::encodeName(opt.tlsCert).constData(),
+                                                      QFile::encodeName(opt.tlsKey).constData());
+        if (!s->is_valid())
+            throw std::runtime_error(QStringLiteral("The TLS certificate %1 or its key %2 cannot be used (PEM files of one pair?)")
+                                         .arg(opt.tlsCert, opt.tlsKey)
+                                         .toStdString());
+        apiServer = std::move(s);
+    }
+
     void setUpApi() {
+        httplib::Server &api = *apiServer;
         api.new_task_queue = [this] { return new WorkerPool(size_t(std::max(1, opt.threads)), *db); };
         api.set_payload_max_length(opt.maxBodyBytes);
         api.set_read_timeout(opt.readTimeoutSec, 0);
@@ -270,20 +303,22 @@ struct ReferenceServer::Impl {
                 return;
             }
             try {
-                Transaction tx(*db);
-                insertReturningKey(*db, QStringLiteral("access_requests"), QStringLiteral("id"),
-                                   {{QStringLiteral("tarih"), nowDayNumber()},
-                                    {QStringLiteral("carino"), v("carino").left(20)},
-                                    {QStringLiteral("kullanici"), v("kullanici").left(100)},
-                                    {QStringLiteral("machine_id"), v("id").left(120)},
-                                    {QStringLiteral("firma"), firma.left(200)},
-                                    {QStringLiteral("yetkili"), yetkili.left(100)},
-                                    {QStringLiteral("telefon"), telefon.left(60)},
-                                    {QStringLiteral("email"), v("email").left(200)},
-                                    {QStringLiteral("sehir"), v("sehir").left(100)},
-                                    {QStringLiteral("mesaj"), v("mesaj")},
-                                    {QStringLiteral("adres"), QString::fromStdString(req.remote_addr)}});
-                tx.commit();
+                db->retrying([&] {
+                    Transaction tx(*db);
+                    insertReturningKey(*db, QStringLiteral("access_requests"), QStringLiteral("id"),
+                                       {{QStringLiteral("tarih"), nowDayNumber()},
+                                        {QStringLiteral("carino"), v("carino").left(20)},
+                                        {QStringLiteral("kullanici"), v("kullanici").left(100)},
+                                        {QStringLiteral("machine_id"), v("id").left(120)},
+                                        {QStringLiteral("firma"), firma.left(200)},
+                                        {QStringLiteral("yetkili"), yetkili.left(100)},
+                                        {QStringLiteral("telefon"), telefon.left(60)},
+                                        {QStringLiteral("email"), v("email").left(200)},
+                                        {QStringLiteral("sehir"), v("sehir").left(100)},
+                                        {QStringLiteral("mesaj"), v("mesaj")},
+                                        {QStringLiteral("adres"), QString::fromStdString(req.remote_addr)}});
+                    tx.commit();
+                });
             } catch (const std::exception &e) {
                 res.status = 500;
                 res.set_content(std::string("Kaydedilemedi: ") + e.what(), "text/plain; charset=utf-8");
@@ -322,6 +357,9 @@ ReferenceServer::~ReferenceServer() { stop(); }
 
 void ReferenceServer::start() {
     if (d_->started) return;
+    if (!d_->opt.tlsKey.isEmpty() && d_->opt.tlsCert.isEmpty())
+        throw std::runtime_error("A TLS key needs its certificate (--tls-cert)");
+    d_->createApi(); // a certificate that cannot be used stops the start before the database work
     if (d_->opt.dbPath.isEmpty()) d_->opt.dbPath = defaultDatabasePath();
     d_->db = std::make_unique<Database>(d_->opt.dbPath);
     prepareDatabase(*d_->db, d_->opt.seedItems, d_->opt.progress);
@@ -329,18 +367,18 @@ void ReferenceServer::start() {
     d_->ctx = std::make_unique<ServerContext>(ServerContext{*d_->db, d_->opt.version});
     d_->setUpApi();
     const std::string host = d_->opt.listen.toStdString();
-    d_->apiPort = Impl::bindPort(d_->api, host, d_->opt.port, "the remote methods");
+    d_->apiPort = Impl::bindPort(*d_->apiServer, host, d_->opt.port, "the remote methods");
     if (d_->opt.webPort >= 0) {
         d_->setUpWeb();
         try {
             d_->webPortNo = Impl::bindPort(d_->web, host, d_->opt.webPort, "the web paths");
         } catch (...) {
-            d_->api.stop();
+            d_->apiServer->stop();
             throw;
         }
     }
     // The sockets already listen; connections made before the loops start wait in the backlog.
-    d_->apiThread = std::thread([this] { d_->api.listen_after_bind(); });
+    d_->apiThread = std::thread([this] { d_->apiServer->listen_after_bind(); });
     if (d_->webPortNo >= 0) d_->webThread = std::thread([this] { d_->web.listen_after_bind(); });
     d_->started = true;
 }
@@ -352,7 +390,7 @@ void ReferenceServer::stop() {
         for (int i = 0; i < 500 && !s.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         s.stop();
     };
-    stopRunning(d_->api);
+    stopRunning(*d_->apiServer);
     if (d_->webPortNo >= 0) stopRunning(d_->web);
     if (d_->apiThread.joinable()) d_->apiThread.join();
     if (d_->webThread.joinable()) d_->webThread.join();
@@ -363,7 +401,11 @@ bool ReferenceServer::running() const { return d_->started; }
 int ReferenceServer::port() const { return d_->apiPort; }
 int ReferenceServer::webPort() const { return d_->webPortNo; }
 QString ReferenceServer::host() const { return d_->opt.listen; }
-QString ReferenceServer::baseUrl() const { return QStringLiteral("http://%1:%2").arg(d_->opt.listen).arg(d_->apiPort); }
+QString ReferenceServer::baseUrl() const {
+    return QStringLiteral("%1://%2:%3")
+        .arg(d_->tls() ? QStringLiteral("https") : QStringLiteral("http"), d_->opt.listen)
+        .arg(d_->apiPort);
+}
 QString ReferenceServer::webBaseUrl() const {
     return QStringLiteral("http://%1:%2").arg(d_->opt.listen).arg(d_->webPortNo);
 }

@@ -25,6 +25,9 @@ struct ServerOptions {
     int writeTimeoutSec = 30;
     int keepAliveSec = 2;          // idle keep-alive connections are closed after this time
     bool logRequests = false;
+    // Both set: the method port serves HTTPS with this certificate (PEM, chain allowed) and key.
+    // The web port stays plain HTTP.
+    QString tlsCert, tlsKey;
     std::function<void(const QString &)> progress; // optional start-up messages
 };
 
@@ -48,7 +51,7 @@ public:
     int port() const;
     int webPort() const;
     QString host() const;
-    QString baseUrl() const;    // http://host:port
+    QString baseUrl() const;    // http(s)://host:port
     QString webBaseUrl() const; // http://host:webPort
     Database &database();
     const ServerOptions &options() const;

@@ -247,6 +247,7 @@ public:
         documents();
         step(QStringLiteral("adverts and banners"));
         adverts();
+        db_.afterBulkLoad(); // the demo rows carry their own keys
         tx.commit();
         step(QStringLiteral("done"));
     }
@@ -395,7 +396,10 @@ private:
             const QString uretici = QStringLiteral("%1 %2.%3").arg(prefix, digits(rng_, 4), digits(rng_, 2));
             const QString group = QString::fromUtf8(pt.group);
             const QString barkodno = ean13(rng_);
-            const int kdv = rng_.chance(0.1) ? 18 : 20;
+            // Every item carries 18 % VAT. The draw that once chose between rates stays, so that the rest
+            // of the demo data (prices, stock, pictures) is the same as before.
+            rng_.chance(0.1);
+            const int kdv = kItemVat;
             const double fiyat = round2(pt.basePrice * (0.6 + rng_.real() * 1.2));
             const bool kamp = rng_.chance(0.05);
             const double kampfiyat = kamp ? round2(fiyat * 0.85) : 0.0;

@@ -11,6 +11,9 @@ namespace b2b::server {
 
 class Database;
 
+// VAT rate (%) of every catalogue item.
+inline constexpr int kItemVat = 18;
+
 // The demo's "today" for generated history; documents and orders lie within the year before it.
 QDate demoBaseDate();
 // Days since 1899-12-30 for a date (the wire's date numbers).

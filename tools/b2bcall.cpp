@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <cstdio>
 
@@ -84,6 +85,10 @@ int main(int argc, char **argv) {
                    QStringLiteral("127.0.0.1")});
     cli.addOption({QStringLiteral("port"), QStringLiteral("Server port (default 9090)."), QStringLiteral("port"),
                    QStringLiteral("9090")});
+    cli.addOption({QStringLiteral("tls"), QStringLiteral("Call over HTTPS, checking the server's certificate (B2B_TLS=1).")});
+    cli.addOption({QStringLiteral("ca-file"),
+                   QStringLiteral("Certificate authorities for that check instead of the system's (B2B_CA_FILE; implies --tls)."),
+                   QStringLiteral("file")});
     cli.addOption({QStringLiteral("json"), QStringLiteral("Print the answer as JSON.")});
     cli.addOption({QStringLiteral("out"), QStringLiteral("Write a stream result to this file."), QStringLiteral("file")});
     cli.addOption({QStringLiteral("user-json"),
@@ -140,6 +145,14 @@ int main(int argc, char **argv) {
         if (next < pos.size()) return fail(QStringLiteral("Too many inputs for %1").arg(QLatin1String(m->name)));
 
         Connection c;
+        // Options win over the environment; a CA file means TLS, never a plain connection.
+        const QString tlsEnv = qEnvironmentVariable("B2B_TLS").trimmed().toLower();
+        c.Security.caFile = cli.isSet(QStringLiteral("ca-file")) ? cli.value(QStringLiteral("ca-file"))
+                                                                  : qEnvironmentVariable("B2B_CA_FILE");
+        if (!c.Security.caFile.isEmpty() && !QFileInfo(c.Security.caFile).isReadable())
+            return fail(QStringLiteral("Cannot read the CA file %1").arg(c.Security.caFile));
+        c.Security.tls = cli.isSet(QStringLiteral("tls")) || !c.Security.caFile.isEmpty() || tlsEnv == QLatin1String("1") ||
+                         tlsEnv == QLatin1String("true") || tlsEnv == QLatin1String("yes");
         c.Params[QStringLiteral("HostName")] = cli.value(QStringLiteral("host"));
         c.Params[QStringLiteral("Port")] = cli.value(QStringLiteral("port"));
         c.Open();

@@ -1,9 +1,11 @@
 #pragma once
-// A reference server started in-process on free loopback ports with a fresh database.
+// A reference server started in-process on free loopback ports with a fresh database (SQLite, or
+// PostgreSQL in a test's _pg variant: testdb.h).
 
 #include "connection.h"
 #include "proxim.h"
 #include "referenceserver.h"
+#include "testdb.h"
 #include "transfer.h"
 
 #include <QTemporaryDir>
@@ -12,11 +14,22 @@
 
 namespace b2b::test {
 
+// An open connection to a method port on this machine.
+inline std::unique_ptr<Connection> connectTo(int port) {
+    auto c = std::make_unique<Connection>();
+    SetDefaultParams(*c);
+    c->Params[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+    c->Params[QStringLiteral("Port")] = QString::number(port);
+    c->ConnectTimeoutMs = 5000;
+    c->Open();
+    return c;
+}
+
 class ServerFixture {
 public:
     explicit ServerFixture(int items = 2000, int version = 2) {
         server::ServerOptions o;
-        o.dbPath = dir.filePath(QStringLiteral("b2b.sqlite"));
+        o.dbPath = db.location();
         o.port = 0;
         o.webPort = 0;
         o.version = version;
@@ -26,15 +39,7 @@ public:
         srv->start();
     }
 
-    std::unique_ptr<Connection> connect() const {
-        auto c = std::make_unique<Connection>();
-        SetDefaultParams(*c);
-        c->Params[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
-        c->Params[QStringLiteral("Port")] = QString::number(srv->port());
-        c->ConnectTimeoutMs = 5000;
-        c->Open();
-        return c;
-    }
+    std::unique_ptr<Connection> connect() const { return connectTo(srv->port()); }
 
     // The login record of a demo machine, as the login copies it.
     TSonucBilgisi login(const char *machineId) const {
@@ -45,7 +50,7 @@ public:
         return *r;
     }
 
-    QTemporaryDir dir;
+    TestDatabase db; // outlives the server
     std::unique_ptr<server::ReferenceServer> srv;
 };
 

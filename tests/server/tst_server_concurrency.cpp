@@ -15,6 +15,8 @@ using namespace b2b::test;
 class TstServerConcurrency : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { B2B_REQUIRE_ENGINE(); }
+
     void basketsUnderLoad() {
         ServerFixture fx(500);
         const TSonucBilgisi bayi = fx.login("DEMO-BAYI");

@@ -2,6 +2,7 @@
 // calls for curl, and the web paths (address echo, pictures, access request form, setup file).
 #include "database.h"
 #include "referenceserver.h"
+#include "testdb.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,7 +37,7 @@ std::string loginJson() {
 
 class TstServerHttp : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
+    std::unique_ptr<b2b::test::TestDatabase> db;
     std::unique_ptr<ReferenceServer> srv;
 
     httplib::Client client() const {
@@ -57,8 +58,10 @@ class TstServerHttp : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        B2B_REQUIRE_ENGINE();
+        db = std::make_unique<b2b::test::TestDatabase>(QStringLiteral("h"));
         ServerOptions o;
-        o.dbPath = dir.filePath(QStringLiteral("h.sqlite"));
+        o.dbPath = db->location();
         o.port = 0;
         o.webPort = 0;
         o.seedItems = 1000;

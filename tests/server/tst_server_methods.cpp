@@ -139,6 +139,7 @@ class TstServerMethods : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        B2B_REQUIRE_ENGINE();
         fx = std::make_unique<ServerFixture>(2000);
         bayi = fx->login("DEMO-BAYI");
         rep1 = fx->login("DEMO-TEMSILCI1");
@@ -310,7 +311,8 @@ private Q_SLOTS:
         for (int i = 0; i < s.rowCount; ++i) {
             const server::Rates rates{num(s, i, "IND1"), num(s, i, "IND2"), num(s, i, "IND3"), num(s, i, "IND4")};
             QCOMPARE(num(s, i, "NETFIYAT"), server::netPrice(num(s, i, "FIYAT"), rates));
-            QCOMPARE(num(s, i, "KDVDAHIL"), server::withVat(num(s, i, "NETFIYAT"), integer(s, i, "KDV")));
+            QCOMPARE(integer(s, i, "KDV"), server::kItemVat);
+            QCOMPARE(num(s, i, "KDVDAHIL"), server::withVat(num(s, i, "NETFIYAT"), server::kItemVat));
             QCOMPARE(text(s, i, "INDIRIMYAZI"), server::ratesText(rates));
             QCOMPARE(num(s, i, "LISTEFIYAT1"), num(s, i, "FIYAT"));
             QVERIFY(integer(s, i, "K") == 0 ? num(s, i, "KAMPFIYAT") == 0 : num(s, i, "KAMPFIYAT") > 0);
@@ -322,12 +324,12 @@ private Q_SLOTS:
         QCOMPARE(num(plain, 0, "IND1"), 0.0);
 
         QVERIFY(p.SepetEkle2(bayi, bayi.CARINO(), integer(s, 0, "STOK_STOKNO"), text(s, 0, "BARKOD"), text(s, 0, "ADI"), 7,
-                             20, 123.45, 10, bayi.Sirano(), 0, 5, 2.5, 0) == 1);
+                             server::kItemVat, 123.45, 10, bayi.Sirano(), 0, 5, 2.5, 0) == 1);
         TableData b = p.SepetVer2(bayi.CARINO());
         QCOMPARE(b.rowCount, 1);
         CHECK_FIELDS(b, kLineRead);
         CHECK_FIELDS(b, {{"SEC", Need::Int}});
-        const server::LineAmounts a = server::lineAmounts(7, 123.45, {10, 5, 2.5, 0}, 20);
+        const server::LineAmounts a = server::lineAmounts(7, 123.45, {10, 5, 2.5, 0}, server::kItemVat);
         QCOMPARE(num(b, 0, "TUTAR"), a.tutar);
         QCOMPARE(num(b, 0, "INDIRIMTUTAR"), a.indirimTutar);
         QCOMPARE(num(b, 0, "NETTUTAR"), a.netTutar);
@@ -369,6 +371,26 @@ private Q_SLOTS:
         QTest::newRow("rate above 100") << 1.0 << 10.0 << 101.0 << 1;
         QTest::newRow("unknown item") << 1.0 << 10.0 << 0.0 << 999999;
     }
+    void demoDataAtOneVatRate() {
+        // The catalogue, and the history drawn from it, carry one VAT rate.
+        server::Sql q(fx->srv->database(),
+                      QStringLiteral("SELECT (SELECT COUNT(*) FROM items WHERE kdv <> ?), "
+                                     "(SELECT COUNT(*) FROM order_lines WHERE kdv <> ?), "
+                                     "(SELECT COUNT(*) FROM invoice_lines WHERE kdv <> ?), (SELECT COUNT(*) FROM items)"));
+        q.binds(server::kItemVat, server::kItemVat, server::kItemVat).exec();
+        QVERIFY(q.next());
+        QCOMPARE(q.toInt(0), 0);
+        QCOMPARE(q.toInt(1), 0);
+        QCOMPARE(q.toInt(2), 0);
+        QVERIFY(q.toInt(3) > 0);
+        q.finish();
+        auto c = fx->connect();
+        TServerMethods1Client p(*c);
+        const TableData s = p.StokAraGetirTelvar(QString(), bayi);
+        QVERIFY(s.rowCount > 0);
+        for (int i = 0; i < s.rowCount; ++i) QCOMPARE(integer(s, i, "KDV"), server::kItemVat);
+    }
+
     void refusedBasketValues() {
         QFETCH(double, qty);
         QFETCH(double, price);

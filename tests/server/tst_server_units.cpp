@@ -7,6 +7,7 @@
 #include "search.h"
 #include "seed.h"
 #include "textnorm.h"
+#include "testdb.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -14,7 +15,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <random>
+#include <thread>
 #include <set>
 
 using namespace b2b;
@@ -63,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(applyCascade(100, {10, 0, 5, 0}), 85.5);
         QCOMPARE(applyCascade(100, {-5, 10, 0, 0}), 90.0); // negative rates are skipped
         QCOMPARE(netPrice(199.99, {12.5, 5, 0, 0}), 166.24);
-        QCOMPARE(withVat(166.24, 20), 199.49);
+        QCOMPARE(withVat(166.24, 18), 196.16);
         QCOMPARE(ratesText({10, 0, 2.5, 0}), QStringLiteral("10+2,5"));
         QCOMPARE(ratesText({0, 0, 0, 0}), QStringLiteral("0"));
         QCOMPARE(effectiveRate({10, 5, 0, 0}), 14.5);
@@ -130,8 +133,9 @@ private Q_SLOTS:
     }
 
     void searchOrderAndCap() {
-        QTemporaryDir dir;
-        Database db(dir.filePath(QStringLiteral("s.sqlite")));
+        B2B_REQUIRE_ENGINE();
+        test::TestDatabase where(QStringLiteral("s"));
+        Database db(where.location());
         db.createSchema();
         SeedOptions o;
         o.items = 1500;
@@ -195,11 +199,135 @@ private Q_SLOTS:
         QCOMPARE(alive.scalar(0).toInt(), 1500);
     }
 
-    void seedIsDeterministic() {
+    // The engine-specific points of the data-access layer, on the engine of this variant.
+    void generatedKeysUpsertsAndConflicts() {
+        B2B_REQUIRE_ENGINE();
+        test::TestDatabase where(QStringLiteral("k"));
+        Database db(where.location());
+        db.createSchema();
+        SeedOptions o;
+        o.items = 100;
+        seedDemoData(db, o);
+        db.releaseThread();
+
+        // Seeded orders carry their own keys; generated ones continue above them, distinct across threads.
+        const qint64 top = Sql(db, QStringLiteral("SELECT MAX(idno) FROM orders")).scalar(0).toLongLong();
+        QVERIFY(top > 0);
+        constexpr int kThreads = 4, kEach = 10;
+        std::vector<qint64> keys(kThreads * kEach);
+        std::atomic<int> failures{0};
+        {
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t)
+                threads.emplace_back([&, t] {
+                    try {
+                        for (int i = 0; i < kEach; ++i)
+                            keys[size_t(t * kEach + i)] = db.retrying([&] {
+                                Transaction tx(db);
+                                const qint64 k = insertReturningKey(db, QStringLiteral("orders"), QStringLiteral("idno"),
+                                                                    {{QStringLiteral("carino"), 1},
+                                                                     {QStringLiteral("tarih"), 1.0},
+                                                                     {QStringLiteral("durum"), 1}});
+                                tx.commit();
+                                return k;
+                            });
+                    } catch (const std::exception &) {
+                        ++failures;
+                    }
+                    db.releaseThread();
+                });
+            for (auto &th : threads) th.join();
+        }
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(int(std::set<qint64>(keys.begin(), keys.end()).size()), kThreads * kEach);
+        QVERIFY(*std::min_element(keys.begin(), keys.end()) > top);
+
+        // An upsert inserts, then replaces the other columns of the same key.
+        for (int user : {1, 2}) {
+            upsert(db, QStringLiteral("machines"), {QStringLiteral("machine_id")},
+                   {{QStringLiteral("machine_id"), QStringLiteral("UPSERT-1")}, {QStringLiteral("user_sirano"), user},
+                    {QStringLiteral("kayit"), 0.0}, {QStringLiteral("note"), QStringLiteral("n%1").arg(user)}});
+        }
+        {
+            Sql m(db, QStringLiteral("SELECT COUNT(*), MAX(user_sirano), MAX(note) FROM machines WHERE machine_id = ?"));
+            m.bind(QStringLiteral("UPSERT-1")).exec();
+            QVERIFY(m.next());
+            QCOMPARE(m.toInt(0), 1);
+            QCOMPARE(m.toInt(1), 2);
+            QCOMPARE(m.toText(2), QStringLiteral("n2"));
+        }
+
+        // Read, pause, write back: concurrent transactions on one row lose no increment (SQLite queues
+        // the writers; PostgreSQL fails the later one, and retrying runs it again).
+        upsert(db, QStringLiteral("settings"), {QStringLiteral("name")},
+               {{QStringLiteral("name"), QStringLiteral("counter")}, {QStringLiteral("value"), QStringLiteral("0")}});
+        db.releaseThread();
+        {
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t)
+                threads.emplace_back([&] {
+                    try {
+                        for (int i = 0; i < kEach; ++i)
+                            db.retrying([&] {
+                                Transaction tx(db);
+                                Sql r(db, QStringLiteral("SELECT value FROM settings WHERE name = 'counter'"));
+                                const int v = r.scalar(0).toInt();
+                                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                Sql w(db, QStringLiteral("UPDATE settings SET value = ? WHERE name = 'counter'"));
+                                w.bind(QString::number(v + 1)).exec();
+                                tx.commit();
+                            });
+                    } catch (const std::exception &e) {
+                        qWarning("%s", e.what());
+                        ++failures;
+                    }
+                    db.releaseThread();
+                });
+            for (auto &th : threads) th.join();
+        }
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(Sql(db, QStringLiteral("SELECT value FROM settings WHERE name = 'counter'")).scalar().toString(),
+                 QString::number(kThreads * kEach));
+    }
+
+    // The name search takes a different path on each engine; over the same demo data both find the
+    // same items (runs in the PostgreSQL variant, against an SQLite file beside it).
+    void searchAgreesAcrossEngines() {
+        if (!test::postgresVariant()) QSKIP("compares SQLite with PostgreSQL: runs as tst_server_units_pg");
+        B2B_REQUIRE_ENGINE();
         QTemporaryDir dir;
+        test::TestDatabase pgWhere(QStringLiteral("x"));
+        Database lite(dir.filePath(QStringLiteral("x.sqlite"))), pg(pgWhere.location());
+        for (Database *db : {&lite, &pg}) {
+            db->createSchema();
+            SeedOptions o;
+            o.items = 1500;
+            seedDemoData(*db, o);
+        }
+        QStringList texts = {QStringLiteral("fren balatası ön"), QStringLiteral("YAG FILTRESI"), QStringLiteral("ARKA SAĞ"),
+                             QStringLiteral("AMORTİSÖR ARKA"), QStringLiteral("SU POMPASI"), QStringLiteral("FI YA"),
+                             QStringLiteral("ZZZ FREN"), QStringLiteral("1 2")};
+        Sql names(lite, QStringLiteral("SELECT adi, model FROM items WHERE stokno IN (5, 77, 777, 1234)"));
+        names.exec();
+        while (names.next()) {
+            const QStringList w = server::normaliseWords(names.toText(0) + QLatin1Char(' ') + names.toText(1));
+            texts << w.mid(0, 2).join(QLatin1Char(' ')) << w.mid(1, 3).join(QLatin1Char(' '));
+        }
+        int found = 0;
+        for (const QString &t : texts) {
+            const std::vector<int> a = searchCatalogue(lite, t, 5000), b = searchCatalogue(pg, t, 5000);
+            QCOMPARE(std::set<int>(b.begin(), b.end()), std::set<int>(a.begin(), a.end()));
+            found += a.empty() ? 0 : 1;
+        }
+        QVERIFY(found >= texts.size() - 2); // "ZZZ FREN" finds nothing; the rest find items
+    }
+
+    void seedIsDeterministic() {
+        B2B_REQUIRE_ENGINE();
         QByteArray digest[2];
         for (int k = 0; k < 2; ++k) {
-            Database db(dir.filePath(QStringLiteral("d%1.sqlite").arg(k)));
+            test::TestDatabase where(QStringLiteral("d%1").arg(k));
+            Database db(where.location());
             db.createSchema();
             SeedOptions o;
             o.items = 300;
