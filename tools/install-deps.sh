@@ -16,6 +16,7 @@ PKGS=(
   clang libclang-rt-14-dev
   xvfb xauth x11-apps xdotool imagemagick unzip curl sqlite3 fonts-dejavu-core ccache
   locales postgresql openssl
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 if [ "${B2B_WEBENGINE:-1}" = 1 ]; then PKGS+=(qt6-webengine-dev); fi
 
