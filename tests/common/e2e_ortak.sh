@@ -47,3 +47,33 @@ e2e_portlar() { # server-log  -> sets port and webport
     webport=$(LC_ALL=C sed -n 's|.*web paths *http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$1")
     [ -n "$port" ] && [ -n "$webport" ]
 }
+
+# AT-SPI finds controls by role and name, wherever the layout puts them. The script must run
+# under dbus-run-session; the accessibility bus has to be up before the client starts.
+e2e_atspi_hazirla() {
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    /usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "python3-pyatspi is missing" >&2; return 1; }
+    /usr/bin/python3 "$(dirname "$0")/../common/e2e_atspi.py" dump >/dev/null 2>&1 || true
+}
+
+# Screen rectangle "x y w h" of the NTH shown widget with that role and name (a regular expression).
+e2e_yer() { # role name [nth]
+    /usr/bin/python3 "$(dirname "$0")/../common/e2e_atspi.py" "$@" 2>/dev/null
+}
+
+# Clicks the middle of that widget, waiting up to the seconds for it to show; 2 clicks for a double-click.
+e2e_tikla() { # seconds clicks role name [nth]
+    _s=$1
+    _n=$2
+    shift 2
+    _r=""
+    for _ in $(seq 1 "$_s"); do
+        _r=$(e2e_yer "$@") && [ -n "$_r" ] && break
+        _r=""
+        sleep 1
+    done
+    [ -n "$_r" ] || return 1
+    # shellcheck disable=SC2086
+    set -- $_r
+    xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click --repeat "$_n" --delay 80 1
+}
