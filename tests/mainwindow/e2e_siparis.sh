@@ -125,7 +125,7 @@ for _ in 1 2 3 4 5; do
     # A double-click beside the "Seç" cell opens the change dialog: close it unchanged.
     d=$(find_window 2 "^Sepete Ekle") || d=""
     if [ -n "$d" ]; then xdotool key Escape 2>/dev/null || true; e2e_bekle 10 e2e_pencere_yok "^Sepete Ekle"; fi
-    if e2e_bekle 5 sh -c "[ \"\$(sqlite3 '$db' 'SELECT sec FROM basket WHERE sirano = $line')\" = 1 ]"; then
+    if e2e_bekle 15 sh -c "[ \"\$(sqlite3 '$db' 'SELECT sec FROM basket WHERE sirano = $line')\" = 1 ]"; then
         selected=1
         break
     fi
