@@ -49,10 +49,15 @@ e2e_portlar() { # server-log  -> sets port and webport
 }
 
 # AT-SPI finds controls by role and name, wherever the layout puts them. The script must run
-# under dbus-run-session; the accessibility bus has to be up before the client starts.
-e2e_atspi_hazirla() {
+# under dbus-run-session; the accessibility bus has to be up before the client starts. Its socket
+# lives in XDG_RUNTIME_DIR (else in ~/.cache, shared by every run at the same time, and a run that
+# ends takes it away from the others): each run gets its own, under the given folder.
+e2e_atspi_hazirla() { # private-folder
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     /usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "python3-pyatspi is missing" >&2; return 1; }
+    mkdir -p "$1/run" && chmod 700 "$1/run" || return 1
+    export XDG_RUNTIME_DIR="$1/run"
+    dbus-update-activation-environment XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" || return 1
     /usr/bin/python3 "$(dirname "$0")/../common/e2e_atspi.py" dump >/dev/null 2>&1 || true
 }
 
@@ -72,7 +77,12 @@ e2e_tikla() { # seconds clicks role name [nth]
         _r=""
         sleep 1
     done
-    [ -n "$_r" ] || return 1
+    if [ -z "$_r" ]; then
+        # What the client shows instead, for the failure's report.
+        echo "no shown '$1' named '$2'; the client's widgets:" >&2
+        /usr/bin/python3 "$(dirname "$0")/../common/e2e_atspi.py" dump 2>&1 | grep -v "table cell" | head -60 >&2
+        return 1
+    fi
     # shellcheck disable=SC2086
     set -- $_r
     xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click --repeat "$_n" --delay 80 1

@@ -75,7 +75,7 @@ orders_before=$(q "SELECT COUNT(*) FROM orders WHERE carino = $carino")
 spid=$!
 wait_for 60 grep -qs "web paths" "$work/server.log" || fail "server did not start"
 e2e_portlar "$work/server.log" || fail "no ports in the server's output"
-e2e_atspi_hazirla || fail "no accessibility bus"
+e2e_atspi_hazirla "$work" || fail "no accessibility bus"
 
 XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
     "$client" --host 127.0.0.1 --port "$port" --web-port "$webport" --public-ip "" >"$work/client.log" 2>&1 &
