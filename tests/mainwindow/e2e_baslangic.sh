@@ -14,6 +14,7 @@ if [ -z "${B2B_E2E_IN_XVFB:-}" ]; then
     B2B_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1366x768x24" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/../common/e2e_ortak.sh"
 
 work=$(mktemp -d)
 spid=""
@@ -36,8 +37,8 @@ shot() { # name
 }
 
 # The remote methods the server was called with, in order.
-calls() { sed -n 's|.*TServerMethods1/%22\([A-Za-z0-9_]*\)%22/.*|\1|p' "$work/server.log"; }
-count() { calls | grep -cx "$1" || true; }
+calls() { e2e_cagrilar "$work/server.log"; }
+count() { calls | LC_ALL=C grep -cx "$1" || true; }
 
 wait_for() { # seconds description command...
     secs=$1
@@ -56,15 +57,16 @@ machine=$("$client" --machine-id)
     fail "could not bind this computer to BAYI"
 "$server" --db "$work/b2b.sqlite" --port 0 --web-port 0 --log >"$work/server.log" 2>&1 &
 spid=$!
-wait_for 60 "server did not start" grep -q "web paths" "$work/server.log"
-port=$(sed -n 's|.*handshake *http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$work/server.log")
-webport=$(sed -n 's|.*web paths *http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$work/server.log")
+wait_for 60 "server did not start" grep -qs "web paths" "$work/server.log"
+e2e_portlar "$work/server.log" || fail "no ports in the server's output"
 
 XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
     "$client" --host 127.0.0.1 --port "$port" --web-port "$webport" --public-ip "" >"$work/client.log" 2>&1 &
 cpid=$!
-xdotool search --sync --onlyvisible --name "." >/dev/null
-sleep 2
+login=$(e2e_pencere 60 "^Giri") || login=""
+[ -n "$login" ] || fail "no login window"
+xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login" || true
+sleep 1
 xdotool type --delay 100 "BAYI"
 xdotool key Tab
 xdotool type --delay 100 "BAYI123"
@@ -75,7 +77,7 @@ advert=$(timeout 60 xdotool search --sync --onlyvisible --name "^Duyurular$" | h
     fail "the opening advert window did not open"
 wait_for 20 "the first advert was not asked for" [ "$(count AcilisREklamVer)" = 1 ]
 expected="KayanYaziGetir BannerResimVer BannerResimVer2 BannerResimVer3 AcilisReklamAdet BalonGetir AcilisReklamAdet AcilisREklamVer"
-got=$(calls | grep -E "^($(echo "$expected" | tr ' ' '|'))$" | tr '\n' ' ' | sed 's/ $//')
+got=$(calls | LC_ALL=C grep -E "^($(echo "$expected" | tr ' ' '|'))$" | tr '\n' ' ' | sed 's/ $//')
 [ "$got" = "$expected" ] || fail "loader calls: $got"
 eval "$(xdotool getwindowgeometry --shell "$advert")"
 [ "$WIDTH" = 606 ] && [ "$HEIGHT" = 480 ] || fail "advert window is ${WIDTH}x${HEIGHT}"

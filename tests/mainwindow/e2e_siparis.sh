@@ -4,7 +4,8 @@
 # "Seç" cell, presses "Gönder", chooses delivery, cargo type and firm in the approval window,
 # confirms and sees "Siparişiniz Gönderildi !". The server then holds a new order with that line
 # and the basket no longer has it.
-# Usage: e2e_siparis.sh B2B_CLIENT B2B_SERVER   (needs xvfb-run, xdotool and sqlite3)
+# Usage: e2e_siparis.sh B2B_CLIENT B2B_SERVER   (needs xvfb-run, dbus-run-session, xdotool, sqlite3
+# and python3-pyatspi)
 # B2B_E2E_SHOTS=DIR keeps screenshots of every step there.
 set -eu
 
@@ -13,9 +14,10 @@ server=$2
 
 # Always on a private X server, never on the user's desktop.
 if [ -z "${B2B_E2E_IN_XVFB:-}" ]; then
-    B2B_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1366x900x24" "$0" "$@"
+    B2B_E2E_IN_XVFB=1 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1366x900x24" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/../common/e2e_ortak.sh"
 
 work=$(mktemp -d)
 spid=""
@@ -71,10 +73,9 @@ orders_before=$(q "SELECT COUNT(*) FROM orders WHERE carino = $carino")
 # is one, so the firm is chosen by hand.
 "$server" --db "$db" --port 0 --web-port 0 >"$work/server.log" 2>&1 &
 spid=$!
-wait_for 60 grep -q "web paths" "$work/server.log" || fail "server did not start"
-port=$(sed -n 's|.*handshake *http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$work/server.log")
-webport=$(sed -n 's|.*web paths *http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$work/server.log")
-[ -n "$port" ] && [ -n "$webport" ] || fail "no ports in the server's output"
+wait_for 60 grep -qs "web paths" "$work/server.log" || fail "server did not start"
+e2e_portlar "$work/server.log" || fail "no ports in the server's output"
+e2e_atspi_hazirla "$work" || fail "no accessibility bus"
 
 XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
     "$client" --host 127.0.0.1 --port "$port" --web-port "$webport" --public-ip "" >"$work/client.log" 2>&1 &
@@ -89,29 +90,22 @@ xdotool type --delay 80 "BAYI123"
 xdotool key Return
 main=$(find_window 60 "^Telvar Otomotiv Merdal") || fail "no main window"
 [ -n "$main" ] || fail "no main window"
-sleep 2
-# The opening adverts may come up over the main window; they go with Escape.
-for _ in 1 2 3; do
-    other=$(xdotool getactivewindow 2>/dev/null || echo "")
-    if [ -n "$other" ] && [ "$other" != "$main" ]; then xdotool key Escape 2>/dev/null || true; sleep 0.5; fi
-done
-xdotool windowfocus --sync "$main" 2>/dev/null || true
+# The opening adverts come up over the main window and would swallow the keys.
+e2e_duyuru_kapat 90 || fail "the opening advert window did not come or did not go"
 
 # ---- search and add ----
+e2e_tikla 30 1 "text" "" || fail "no search box"
+xdotool key ctrl+a
 xdotool type --delay 80 "$code"
 xdotool key Return
-sleep 3
-shot 1-stok-listesi
-eval "$(xdotool getwindowgeometry --shell "$main")"
-echo "main window ${WIDTH}x${HEIGHT} at $X,$Y" >&2
+# The item's row is there when its code shows in a cell; a double-click on it opens the dialog.
 dialog=""
-for _ in 1 2 3 4; do
-    for dy in 270 250 290 310 230 330; do
-        xdotool mousemove $((X + WIDTH / 2)) $((Y + dy)) click --repeat 2 --delay 80 1
-        dialog=$(find_window 3 "^Sepete Ekle") || dialog=""
-        [ -n "$dialog" ] && break 2
-    done
+for _ in 1 2 3 4 5; do
+    e2e_tikla 60 2 "table cell" "=$code" || fail "the search did not list $code"
+    dialog=$(find_window 5 "^Sepete Ekle") || dialog=""
+    [ -n "$dialog" ] && break
 done
+shot 1-stok-listesi
 [ -n "$dialog" ] || fail "the add-to-basket dialog did not open"
 sleep 1
 xdotool type --delay 80 "3"
@@ -122,51 +116,32 @@ line=$(q "SELECT sirano FROM basket WHERE carino = $carino AND stokno = $stokno"
 [ "$(q "SELECT sec FROM basket WHERE sirano = $line")" = 0 ] || fail "a new basket line came selected"
 
 # ---- the basket tab: select the line ----
-# The tab row sits under the 100-px header and the 35-px search bar; "Sepet" is the second tab.
-# The "Seç" cell is the first column of the only row, under the 40-px grid header.
+# The tab's caption counts the lines ("1=Sepet" once the line is there); the "Seç" cell is the
+# first shown cell of the only row.
 selected=""
 for _ in 1 2 3 4 5; do
-    for ty in 160 150 170; do
-        xdotool mousemove $((X + 185)) $((Y + ty)) click 1
-        sleep 2
-        for cy in 250 240 265 230 280; do
-            xdotool mousemove $((X + 25)) $((Y + cy)) click --repeat 2 --delay 80 1
-            sleep 0.7
-            # A double-click beside the "Seç" cell opens the change dialog: close it unchanged.
-            d=$(find_window 1 "^Sepete Ekle") || d=""
-            if [ -n "$d" ]; then xdotool key Escape 2>/dev/null || true; sleep 0.5; fi
-            if [ "$(q "SELECT sec FROM basket WHERE sirano = $line")" = 1 ]; then
-                selected=1
-                break 3
-            fi
-        done
-    done
+    e2e_tikla 30 1 "page tab" "Sepet$" || fail "no basket tab"
+    e2e_tikla 30 2 "table cell" "" 0 || continue
+    # A double-click beside the "Seç" cell opens the change dialog: close it unchanged.
+    d=$(find_window 2 "^Sepete Ekle") || d=""
+    if [ -n "$d" ]; then xdotool key Escape 2>/dev/null || true; e2e_bekle 10 e2e_pencere_yok "^Sepete Ekle"; fi
+    if e2e_bekle 15 sh -c "[ \"\$(sqlite3 '$db' 'SELECT sec FROM basket WHERE sirano = $line')\" = 1 ]"; then
+        selected=1
+        break
+    fi
 done
 [ -n "$selected" ] || fail "the basket line could not be selected"
-sleep 2
 shot 2-sepet
 
-# ---- "Gönder": the stacked buttons at the right of the panel under the grid ----
-right=$((X + WIDTH))
-[ "$right" -gt 1366 ] && right=1366
-bottom=$((Y + HEIGHT))
-[ "$bottom" -gt 900 ] && bottom=900
+# ---- "Gönder" ----
 approval=""
-for dy in 168 175 160 185 150; do
-    xdotool mousemove $((right - 70)) $((bottom - dy)) click 1
-    approval=$(find_window 3 "^Sipari") || approval=""
+for _ in 1 2 3; do
+    e2e_tikla 30 1 "push button" "=Gönder" || fail "no send button"
+    approval=$(find_window 10 "^Sipari") || approval=""
     [ -n "$approval" ] && break
-    # A miss on "Excel Kaydet" opens the save dialog.
-    other=$(xdotool getactivewindow 2>/dev/null || echo "")
-    if [ -n "$other" ] && [ "$other" != "$main" ]; then xdotool key Escape 2>/dev/null || true; sleep 0.5; fi
 done
 [ -n "$approval" ] || fail "the approval window did not open"
-sleep 1
 shot 3-onay
-eval "$(xdotool getwindowgeometry --shell "$approval")"
-AX=$X
-AY=$Y
-echo "approval window ${WIDTH}x${HEIGHT} at $AX,$AY" >&2
 
 # The cargo type: the first one with several firms (else the first), so the firm is chosen by
 # hand; the firm: the first of that type.
@@ -177,28 +152,33 @@ firm=$(q "SELECT sirano FROM shipping_firms WHERE kargotipi = $ktype ORDER BY si
 teslim=$(q "SELECT id FROM delivery_types ORDER BY id LIMIT 1 OFFSET 1")
 [ -n "$firm" ] && [ -n "$teslim" ] || fail "the server has no firm for cargo type $ktype or no second delivery type"
 
-# Radio buttons of "Kargo Türleri" stack 22 px apart; the firm list is in the "Kargo" box beside.
-xdotool mousemove $((AX + 215)) $((AY + 41 + 22 * kidx)) click 1
-sleep 1.5
+kname=$(q "SELECT adi FROM cargo_types WHERE id = $ktype")
+
+# The approval window's controls by role and name: the cargo type's radio button, the firm list
+# in the "Kargo" box (its first entry is blank), the message box and "Evet".
+export B2B_ATSPI_PENCERE="^Sipari"
+e2e_tikla 30 1 "radio button" "=$kname" || fail "no radio button for cargo type $kname"
+sleep 1
 if [ "$nfirms" -gt 1 ]; then
-    xdotool mousemove $((AX + 470)) $((AY + 47)) click 1
+    e2e_tikla 30 1 "combo box" "" || fail "no firm list"
     sleep 1
     xdotool key Down
     sleep 0.3
     xdotool key Return
     sleep 0.5
 fi
-xdotool mousemove $((AX + 740)) $((AY + 130)) click 1
+e2e_tikla 30 1 "text" "" || fail "no message box"
 sleep 0.5
 xdotool type --delay 60 "Sabah teslim"
 sleep 0.5
 shot 4-onay-secili
 info=""
-for dy in 396 390 402; do
-    xdotool mousemove $((AX + 70)) $((AY + dy)) click 1
+for _ in 1 2 3; do
+    e2e_tikla 30 1 "push button" "=Evet" || fail "no confirming button"
     info=$(find_window 10 "^Bilgi") || info=""
     [ -n "$info" ] && break
 done
+unset B2B_ATSPI_PENCERE
 [ -n "$info" ] || fail "no information box after confirming"
 sleep 0.5
 shot 5-gonderildi

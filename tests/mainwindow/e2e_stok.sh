@@ -1,8 +1,9 @@
 #!/bin/sh
-# End to end under Xvfb: the demo dealer logs in, types an item code, presses Enter, double-clicks
-# the first row, types a quantity and confirms; the server's basket then holds that line with that
+# End to end under Xvfb: the demo dealer logs in, closes the opening adverts, types an item code,
+# presses Enter, double-clicks the item's row, types a quantity and confirms; the server's basket then holds that line with that
 # quantity.
-# Usage: e2e_stok.sh B2B_CLIENT B2B_SERVER   (needs xvfb-run, xdotool and sqlite3)
+# Usage: e2e_stok.sh B2B_CLIENT B2B_SERVER   (needs xvfb-run, dbus-run-session, xdotool, sqlite3
+# and python3-pyatspi)
 # B2B_E2E_SHOTS=DIR keeps screenshots of the list and the dialog there.
 set -eu
 
@@ -11,9 +12,10 @@ server=$2
 
 # Always on a private X server, never on the user's desktop.
 if [ -z "${B2B_E2E_IN_XVFB:-}" ]; then
-    B2B_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1366x900x24" "$0" "$@"
+    B2B_E2E_IN_XVFB=1 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1366x900x24" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/../common/e2e_ortak.sh"
 
 work=$(mktemp -d)
 spid=""
@@ -61,10 +63,9 @@ before=$(sqlite3 "$db" "SELECT COUNT(*) FROM basket WHERE carino = $carino AND s
 
 "$server" --db "$db" --port 0 --web-port 0 >"$work/server.log" 2>&1 &
 spid=$!
-wait_for 60 grep -q "web paths" "$work/server.log" || fail "server did not start"
-port=$(sed -n 's|.*handshake *http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$work/server.log")
-webport=$(sed -n 's|.*web paths *http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$work/server.log")
-[ -n "$port" ] && [ -n "$webport" ] || fail "no ports in the server's output"
+wait_for 60 grep -qs "web paths" "$work/server.log" || fail "server did not start"
+e2e_portlar "$work/server.log" || fail "no ports in the server's output"
+e2e_atspi_hazirla "$work" || fail "no accessibility bus"
 
 XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
     "$client" --host 127.0.0.1 --port "$port" --web-port "$webport" --public-ip "" >"$work/client.log" 2>&1 &
@@ -76,27 +77,22 @@ xdotool type --delay 80 "BAYI"
 xdotool key Tab
 xdotool type --delay 80 "BAYI123"
 xdotool key Return
-main=$(timeout 60 xdotool search --sync --onlyvisible --name "^Telvar Otomotiv Merdal" | head -1) || fail "no main window"
-# The search box has the focus once the window is up.
-sleep 2
-xdotool windowfocus --sync "$main" 2>/dev/null || true
+main=$(e2e_pencere 60 "^Telvar Otomotiv Merdal") || main=""
+[ -n "$main" ] || fail "no main window"
+# The opening adverts come up over the main window and would swallow the keys.
+e2e_duyuru_kapat 90 || { shot advert; fail "the opening advert window did not come or did not go"; }
+e2e_tikla 30 1 "text" "" || fail "no search box"
+xdotool key ctrl+a
 xdotool type --delay 80 "$code"
 xdotool key Return
-# The caption of the stock tab counts the rows when the search is back; give it time.
-sleep 3
-shot stok-listesi
-eval "$(xdotool getwindowgeometry --shell "$main")"
-# The first row sits under the header, search bar, tab row and grid header; try a few heights
-# until the add-to-basket dialog opens.
-# A slow search only delays the rows: the rounds repeat for a while.
+# The item's row is there when its code shows in a cell; a double-click on it opens the dialog.
 dialog=""
-for _ in 1 2 3 4; do
-    for dy in 270 250 290 310 230 330; do
-        xdotool mousemove $((X + WIDTH / 2)) $((Y + dy)) click --repeat 2 --delay 80 1
-        dialog=$(timeout 3 xdotool search --sync --onlyvisible --name "^Sepete Ekle" 2>/dev/null | head -1) || dialog=""
-        [ -n "$dialog" ] && break 2
-    done
+for _ in 1 2 3 4 5; do
+    e2e_tikla 60 2 "table cell" "=$code" || { shot no-row; fail "the search did not list $code"; }
+    dialog=$(e2e_pencere 5 "^Sepete Ekle") || dialog=""
+    [ -n "$dialog" ] && break
 done
+shot stok-listesi
 [ -n "$dialog" ] || { shot no-dialog; fail "the add-to-basket dialog did not open"; }
 sleep 1
 shot sepete-ekle
