@@ -102,7 +102,7 @@ place() { # seconds window-pattern role name [nth]
         fi
         sleep 1
     done
-    fail "no $3 \"$4\" in the window $2"
+    fail "no $1 \"$2\" in the window $B2B_ATSPI_PENCERE"
 }
 # The middle of the last place found.
 mid_x() { echo $((RX + RW / 2)); }
@@ -165,7 +165,7 @@ done
 echo "orders: the detail window of order $idno shows its $lines lines"
 place 20 "^Sipari" "push button" "=Kapat"
 click "$(mid_x)" "$(mid_y)"
-timeout 20 sh -c 'while xdotool search --onlyvisible --name "^Sipari" >/dev/null 2>&1; do sleep 0.2; done' ||
+e2e_bekle 20 e2e_pencere_yok "^Sipari" ||
     fail "the order detail window did not close"
 
 if [ -n "${B2B_E2E_SHOTS:-}" ]; then
@@ -186,7 +186,7 @@ if [ -n "${B2B_E2E_SHOTS:-}" ]; then
     place 20 "^Evrak Ayr" "push button" "=Kapat"
     shot fatura
     click "$(mid_x)" "$(mid_y)"
-    timeout 20 sh -c 'while xdotool search --onlyvisible --name "^Evrak Ayr" >/dev/null 2>&1; do sleep 0.2; done' ||
+    e2e_bekle 20 e2e_pencere_yok "^Evrak Ayr" ||
         fail "the invoice window did not close"
     r=$(row "idno IN (SELECT idno FROM collections WHERE sanalpos > 0)")
     dblclick "$rowx" $((row0 + rowh * r))
@@ -201,7 +201,7 @@ if [ -n "${B2B_E2E_SHOTS:-}" ]; then
     echo "collection: receipt saved as $(ls "$HOME"/Documents/sanalposodeme*.pdf)"
     place 20 "^Evrak Ayr" "push button" "=Kapat"
     click "$(mid_x)" "$(mid_y)"
-    timeout 20 sh -c 'while xdotool search --onlyvisible --name "^Evrak Ayr" >/dev/null 2>&1; do sleep 0.2; done' ||
+    e2e_bekle 20 e2e_pencere_yok "^Evrak Ayr" ||
         fail "the collection window did not close"
     # The balances tab, a line focused so the footer shows its order.
     n=$(calls BakiyelerVer2)
