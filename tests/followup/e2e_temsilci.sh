@@ -4,7 +4,9 @@
 # and goes to the system's handler) and choose the customer; the main window then acts for that
 # customer: "Başka Cari Seç" and the sales table report of the login's customer name their file
 # after it, and the server made that report for it.
-# Usage: e2e_temsilci.sh B2B_CLIENT B2B_SERVER   (needs xvfb-run and xdotool)
+# Rows and buttons are found through AT-SPI by role and name, not by pixel offsets.
+# Usage: e2e_temsilci.sh B2B_CLIENT B2B_SERVER
+#   (needs xvfb-run, dbus-run-session, xdotool and python3-pyatspi)
 # B2B_E2E_SHOTS=DIR keeps screenshots of the board and the main window there.
 set -eu
 
@@ -12,9 +14,10 @@ client=$1
 server=$2
 
 if [ -z "${B2B_E2E_IN_XVFB:-}" ]; then
-    B2B_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+    B2B_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/../common/e2e_ortak.sh"
 
 work=$(mktemp -d)
 spid=""
@@ -45,6 +48,24 @@ wait_file() { # path seconds
     done
     return 1
 }
+# Waits for a shown widget of the windows whose title matches; the middle of it in PX PY.
+place() { # seconds window-pattern role name [nth]
+    _s=$1
+    B2B_ATSPI_PENCERE=$2
+    export B2B_ATSPI_PENCERE
+    shift 2
+    for _ in $(seq 1 "$_s"); do
+        _r=$(e2e_yer "$@") || _r=""
+        if [ -n "$_r" ]; then
+            # shellcheck disable=SC2086
+            set -- $_r
+            PX=$(($1 + $3 / 2)) PY=$(($2 + $4 / 2))
+            return 0
+        fi
+        sleep 1
+    done
+    return 1
+}
 
 # A private home: the documents folder, the settings and the system's document handler.
 home="$work/home"
@@ -57,6 +78,7 @@ echo "$1" >>"$HOME/opened.txt"
 EOS
 chmod +x "$home/bin/xdg-open"
 export PATH="$home/bin:$PATH"
+e2e_atspi_hazirla || fail "no AT-SPI"
 
 db="$work/b2b.sqlite"
 machine=$("$client" --machine-id)
@@ -87,14 +109,12 @@ sel=$(window "Cari Se" 60) || fail "the customer selection did not open"
 sleep 1
 xdotool type --delay 80 "demirbas"
 xdotool key Return
-grep -q '%22CariAra%22' "$work/server.log" || sleep 2
-grep -q '%22CariAra%22' "$work/server.log" || fail "the search did not reach the server"
-sleep 1
+e2e_bekle 20 grep -q '%22CariAra%22' "$work/server.log" || fail "the search did not reach the server"
+# The first row of the grid.
+place 20 "Cari Se" "table cell" "" 0 || fail "the selection shows no customer"
+rowx=$PX
+rowy=$PY
 shot board
-eval "$(xdotool getwindowgeometry --shell "$sel")"
-# The first row of the grid: below the button strip, the search box and the grid's header.
-rowx=$((X + 200))
-rowy=$((Y + 6 + 60 + 4 + 34 + 40 + 20))
 
 # Context menu: "Cari Özeti Göster", then "Seç" in the date window.
 xdotool mousemove "$rowx" "$rowy" click 1
@@ -114,22 +134,21 @@ echo "summary: $docs/rapor7.pdf ($(wc -c <"$docs/rapor7.pdf") bytes) opened with
 
 # Choose the customer with a double click: the login goes on to the main window.
 xdotool mousemove "$rowx" "$rowy" click --repeat 2 --delay 80 1
-main=$(window "Merdal B2B" 60) || fail "the main window did not open after the choice"
-sleep 4
+window "Merdal B2B" 60 >/dev/null || fail "the main window did not open after the choice"
+# The opening adverts come up over the new main window and take every key: closed first.
+e2e_duyuru_kapat 60 || fail "the opening adverts did not come up or would not close"
 shot main-window
 
 # "Başka Cari Seç": the selection again on the same login record; the sales table report goes
 # for the login's customer (1), so its file is rapor8.pdf.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key --window "$main" Tab Tab Tab space
-sel=$(window "Cari Se" 30) || { shot failed-switch; fail "Başka Cari Seç did not open the selection"; }
+place 30 "Merdal B2B" "push button" "^Ba.ka Cari Se.$" || fail "no Başka Cari Seç in the main window"
+xdotool mousemove "$PX" "$PY" click 1
+window "Cari Se" 30 >/dev/null || { shot failed-switch; fail "Başka Cari Seç did not open the selection"; }
 sleep 1
 xdotool key Return
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$sel")"
-rowx=$((X + 200))
-rowy=$((Y + 6 + 60 + 4 + 34 + 40 + 20))
+place 20 "Cari Se" "table cell" "" 0 || fail "the selection shows no customer the second time"
+rowx=$PX
+rowy=$PY
 xdotool mousemove "$rowx" "$rowy" click 1
 sleep 0.5
 xdotool mousemove "$rowx" "$rowy" click 3

@@ -9,7 +9,10 @@
 #  new balance for that line.
 # With B2B_E2E_SHOTS=<dir> it also walks the statement, an invoice, a collection with "PDF Al", the
 # balances tab and the announcements and leaves screenshots there.
-# Usage: e2e_hesap.sh B2B_CLIENT B2B_SERVER   (needs xvfb-run, xdotool, sqlite3, unzip)
+# Tabs, rows and buttons are found through AT-SPI by role and name, not by pixel offsets: the
+# banners and the tab strip may move them.
+# Usage: e2e_hesap.sh B2B_CLIENT B2B_SERVER
+#   (needs xvfb-run, dbus-run-session, xdotool, python3-pyatspi, sqlite3, unzip)
 set -eu
 
 client=$1
@@ -17,9 +20,10 @@ server=$2
 
 # Always on a private X server, never on the user's desktop.
 if [ -z "${B2B_E2E_IN_XVFB:-}" ]; then
-    B2B_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1024x24" "$0" "$@"
+    B2B_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1024x24" dbus-run-session -- "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/../common/e2e_ortak.sh"
 
 work=$(mktemp -d)
 spid=""
@@ -82,6 +86,41 @@ wait_window() { # name-pattern seconds -> window id in $win
 click() { xdotool mousemove "$1" "$2" click 1; }
 dblclick() { xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1; }
 
+# Waits for a shown widget of the windows whose title matches; its rectangle in RX RY RW RH.
+place() { # seconds window-pattern role name [nth]
+    _s=$1
+    B2B_ATSPI_PENCERE=$2
+    export B2B_ATSPI_PENCERE
+    shift 2
+    for _ in $(seq 1 "$_s"); do
+        _r=$(e2e_yer "$@") || _r=""
+        if [ -n "$_r" ]; then
+            # shellcheck disable=SC2086
+            set -- $_r
+            RX=$1 RY=$2 RW=$3 RH=$4
+            return 0
+        fi
+        sleep 1
+    done
+    fail "no $1 \"$2\" in the window $B2B_ATSPI_PENCERE"
+}
+# The middle of the last place found.
+mid_x() { echo $((RX + RW / 2)); }
+mid_y() { echo $((RY + RH / 2)); }
+
+# Shows a tab of the main window.
+tab() { # name-pattern
+    place 30 "Merdal B2B" "page tab" "$1"
+    click "$(mid_x)" "$(mid_y)"
+}
+
+# The opening adverts come up over a new main window and take every key: closed before acting.
+close_adverts() {
+    e2e_duyuru_kapat 60 || fail "the opening adverts did not come up or would not close"
+}
+
+e2e_atspi_hazirla || fail "no AT-SPI"
+
 "$client" --host 127.0.0.1 --port "$port" --web-port "$webport" --public-ip "" >"$work/client.log" 2>&1 &
 cpid=$!
 wait_window "^Giri" 30
@@ -91,35 +130,25 @@ xdotool key Tab
 xdotool type --delay 100 "BAYI123"
 xdotool key Return
 wait_window "Merdal B2B Program" 60
-MX=$X
-MY=$Y
-sleep 2
-
-# Tabs: 45 px high under the 100-px header and the 35-px search bar.
-taby=$((MY + 158))
+close_adverts
 
 # 1. Previous orders: the newest order first.
 n=$(calls OncekiSiparisler)
-click $((MX + 366)) "$taby"
+tab "ncek"
 wait_call OncekiSiparisler "$n" 30
-sleep 1
+place 30 "Merdal B2B" "table cell" "" 0
 shot onceki
 idno=$(sqlite3 "$db" "SELECT idno FROM orders WHERE carino = 1 ORDER BY tarih DESC, idno DESC LIMIT 1")
 [ -n "$idno" ] || fail "the demo dealer has no orders"
 n1=$(calls SiparisAyrintisi2)
 n2=$(calls SiparisAytintisiDip)
-dblclick $((MX + 200)) $((MY + 241))
+dblclick "$(mid_x)" "$(mid_y)"
 wait_window "^Sipari" 30
 wait_call SiparisAyrintisi2 "$n1" 10
 wait_call SiparisAytintisiDip "$n2" 10
-DX=$X
-DY=$Y
-DW=$WIDTH
-DH=$HEIGHT
-sleep 1
+place 20 "^Sipari" "push button" "=Excel Kaydet"
 shot siparis-ayrintisi
-# "Excel Kaydet" next to "Kapat" at the bottom right.
-click $((DX + DW - 175)) $((DY + DH - 20))
+click "$(mid_x)" "$(mid_y)"
 wait_window "^Save" 20
 sleep 0.5
 xdotool type --delay 20 "$work/detay.xlsx"
@@ -134,51 +163,58 @@ for b in $(sqlite3 "$db" "SELECT i.barkod FROM order_lines l JOIN items i ON i.s
 done
 [ "$lines" -gt 0 ] || fail "order $idno has no lines in the database"
 echo "orders: the detail window of order $idno shows its $lines lines"
-click $((DX + DW - 62)) $((DY + DH - 20)) # Kapat
-sleep 1
+place 20 "^Sipari" "push button" "=Kapat"
+click "$(mid_x)" "$(mid_y)"
+e2e_bekle 20 e2e_pencere_yok "^Sipari" ||
+    fail "the order detail window did not close"
 
 if [ -n "${B2B_E2E_SHOTS:-}" ]; then
     # The statement, an invoice, a collection paid by virtual POS.
     n=$(calls CariEkstreVer)
-    click $((MX + 557)) "$taby"
+    tab "Cari Ekstre"
     wait_call CariEkstreVer "$n" 30
-    sleep 1
+    place 30 "Merdal B2B" "table cell" "" 0
     shot ekstre
     row() { sqlite3 "$db" "SELECT COUNT(*) FROM statement WHERE carino = 1 AND (tarih < (SELECT tarih FROM statement WHERE carino = 1 AND $1 ORDER BY tarih, id LIMIT 1) OR (tarih = (SELECT tarih FROM statement WHERE carino = 1 AND $1 ORDER BY tarih, id LIMIT 1) AND id < (SELECT id FROM statement WHERE carino = 1 AND $1 ORDER BY tarih, id LIMIT 1)))"; }
+    # Rows are as high as the first one.
+    row0=$(mid_y)
+    rowh=$RH
+    rowx=$(mid_x)
     r=$(row "turadi LIKE '%Fatura%'")
-    dblclick $((MX + 300)) $((MY + 241 + 40 * r))
+    dblclick "$rowx" $((row0 + rowh * r))
     wait_window "^Evrak Ayr" 20
-    sleep 1
+    place 20 "^Evrak Ayr" "push button" "=Kapat"
     shot fatura
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-    click $((X + 60)) $((Y + HEIGHT - 19)) # Kapat under Excel Kaydet
-    sleep 1
+    click "$(mid_x)" "$(mid_y)"
+    e2e_bekle 20 e2e_pencere_yok "^Evrak Ayr" ||
+        fail "the invoice window did not close"
     r=$(row "idno IN (SELECT idno FROM collections WHERE sanalpos > 0)")
-    dblclick $((MX + 300)) $((MY + 241 + 40 * r))
+    dblclick "$rowx" $((row0 + rowh * r))
     wait_window "^Evrak Ayr" 20
-    sleep 1
+    place 20 "^Evrak Ayr" "push button" "=PDF Al"
     shot tahsilat
-    eval "$(xdotool getwindowgeometry --shell "$win")"
     n=$(calls SAnalPosPdfVer)
-    click $((X + 60)) $((Y + HEIGHT - 19)) # PDF Al
+    click "$(mid_x)" "$(mid_y)"
     wait_call SAnalPosPdfVer "$n" 10
     sleep 1
     ls "$HOME"/Documents/sanalposodeme*.pdf >/dev/null 2>&1 || fail "no receipt in the documents folder"
     echo "collection: receipt saved as $(ls "$HOME"/Documents/sanalposodeme*.pdf)"
-    click $((X + WIDTH - 62)) $((Y + HEIGHT - 19)) # Kapat
-    sleep 1
+    place 20 "^Evrak Ayr" "push button" "=Kapat"
+    click "$(mid_x)" "$(mid_y)"
+    e2e_bekle 20 e2e_pencere_yok "^Evrak Ayr" ||
+        fail "the collection window did not close"
     # The balances tab, a line focused so the footer shows its order.
     n=$(calls BakiyelerVer2)
-    click $((MX + 1191)) "$taby"
+    tab "Bakiyeler"
     wait_call BakiyelerVer2 "$n" 30
-    sleep 1
-    click $((MX + 300)) $((MY + 280))
+    place 30 "Merdal B2B" "table cell" "" 0
+    click "$(mid_x)" "$(mid_y)"
     sleep 1
     shot bakiyeler
     n=$(calls AcilisEkranlarVer2)
-    click $((MX + 1050)) "$taby"
+    tab "Duyurular"
     wait_call AcilisEkranlarVer2 "$n" 30
-    sleep 2
+    place 30 "Merdal B2B" "table cell" "" 0
     shot duyurular
 fi
 
@@ -196,29 +232,25 @@ xdotool key Tab
 xdotool type --delay 100 "TEMSIL456"
 xdotool key Return
 wait_window "Cari Se" 60
-SX=$X
-SY=$Y
 sleep 1
 n=$(calls CariAra)
 xdotool type --delay 80 "demirbas"
 xdotool key Return
 wait_call CariAra "$n" 20
-sleep 1
-# The first customer: below the button strip, the search box and the grid's header.
-dblclick $((SX + 200)) $((SY + 6 + 60 + 4 + 34 + 40 + 20))
+# The first customer.
+place 20 "Cari Se" "table cell" "" 0
+dblclick "$(mid_x)" "$(mid_y)"
 wait_window "Merdal B2B Program" 60
-MX=$X
-MY=$Y
-sleep 3
+close_adverts
 n=$(calls BakiyelerVer2)
-click $((MX + 1191)) "$taby"
+tab "Bakiyeler"
 wait_call BakiyelerVer2 "$n" 30
-sleep 1
 # A balance no demo line has, so the change is visible in the database.
 new=913
-click $((MX + 300)) $((MY + 241))
+place 30 "Merdal B2B" "table cell" "" 0
+click "$(mid_x)" "$(mid_y)"
 sleep 0.5
-xdotool mousemove $((MX + 300)) $((MY + 241)) click 3
+xdotool mousemove "$(mid_x)" "$(mid_y)" click 3
 sleep 1
 xdotool key Down Down Return # "Bakiye Değiştir"
 sleep 1
