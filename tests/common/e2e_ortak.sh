@@ -53,6 +53,7 @@ e2e_portlar() { # server-log  -> sets port and webport
 # lives in XDG_RUNTIME_DIR (else in ~/.cache, shared by every run at the same time, and a run that
 # ends takes it away from the others): each run gets its own, under the given folder.
 e2e_atspi_hazirla() { # private-folder
+    [ -n "${1:-}" ] && [ -d "$1" ] || { echo "e2e_atspi_hazirla: no private folder given" >&2; return 1; }
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     /usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "python3-pyatspi is missing" >&2; return 1; }
     mkdir -p "$1/run" && chmod 700 "$1/run" || return 1

@@ -78,7 +78,7 @@ echo "$1" >>"$HOME/opened.txt"
 EOS
 chmod +x "$home/bin/xdg-open"
 export PATH="$home/bin:$PATH"
-e2e_atspi_hazirla || fail "no AT-SPI"
+e2e_atspi_hazirla "$work" || fail "no AT-SPI"
 
 db="$work/b2b.sqlite"
 machine=$("$client" --machine-id)

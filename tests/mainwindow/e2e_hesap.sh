@@ -119,7 +119,7 @@ close_adverts() {
     e2e_duyuru_kapat 60 || fail "the opening adverts did not come up or would not close"
 }
 
-e2e_atspi_hazirla || fail "no AT-SPI"
+e2e_atspi_hazirla "$work" || fail "no AT-SPI"
 
 "$client" --host 127.0.0.1 --port "$port" --web-port "$webport" --public-ip "" >"$work/client.log" 2>&1 &
 cpid=$!
