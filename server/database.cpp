@@ -303,7 +303,17 @@ void Database::openSqlite(ThreadConnection &c) {
     if (!c.db.open())
         throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(location_, errorText(c.db.lastError())));
     // Readers never wait for the writer in WAL mode; writers queue on the busy time-out.
-    execRaw(dialect_, c.db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    // Switching the journal needs the file to itself, and SQLite may refuse it at once (without
+    // the busy time-out) while another process is creating a new database: wait for it a while.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            execRaw(dialect_, c.db, QStringLiteral("PRAGMA journal_mode=WAL"));
+            break;
+        } catch (const DbError &) {
+            if (attempt >= 100) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
     execRaw(dialect_, c.db, QStringLiteral("PRAGMA synchronous=NORMAL"));
     execRaw(dialect_, c.db, QStringLiteral("PRAGMA cache_size=-32000"));
     execRaw(dialect_, c.db, QStringLiteral("PRAGMA mmap_size=268435456"));
