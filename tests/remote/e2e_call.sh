@@ -18,6 +18,7 @@ fail() {
     exit 1
 }
 
+: >"$work/server.log" # exists before the background start gets to create it
 "$server" --db "$work/db.sqlite" --port 0 --web-port -1 --items 300 >"$work/server.log" 2>&1 &
 spid=$!
 port=""
