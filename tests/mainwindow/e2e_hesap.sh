@@ -153,7 +153,11 @@ wait_window "^Save" 20
 sleep 0.5
 xdotool type --delay 20 "$work/detay.xlsx"
 xdotool key Return
-for _ in $(seq 1 50); do [ -s "$work/detay.xlsx" ] && break; sleep 0.2; done
+# The file shows up before the writer has finished it: wait until it reads as a whole workbook.
+for _ in $(seq 1 100); do
+    [ -s "$work/detay.xlsx" ] && unzip -p "$work/detay.xlsx" xl/sharedStrings.xml >"$work/strings.xml" 2>/dev/null && break
+    sleep 0.2
+done
 [ -s "$work/detay.xlsx" ] || fail "the order detail was not saved"
 unzip -p "$work/detay.xlsx" xl/sharedStrings.xml >"$work/strings.xml" || fail "not a spreadsheet"
 lines=0
