@@ -1,6 +1,7 @@
 #include "seccari.h"
 
 #include "bakiyesiparisler.h"
+#include "cizimler.h"
 #include "grid.h"
 #include "gridlayout.h"
 #include "numfmt.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -68,20 +68,9 @@ QIcon ciz(Resim r, int size) {
         p.drawEllipse(QRectF(s * 0.32, s * 0.1, s * 0.36, s * 0.36));
         p.drawChord(QRectF(s * 0.14, s * 0.5, s * 0.72, s * 0.7), 0, 180 * 16);
         break;
-    case Resim::Sepet: {
-        QPainterPath b;
-        b.moveTo(s * 0.08, s * 0.2);
-        b.lineTo(s * 0.22, s * 0.2);
-        b.lineTo(s * 0.32, s * 0.66);
-        b.lineTo(s * 0.8, s * 0.66);
-        b.lineTo(s * 0.9, s * 0.32);
-        b.lineTo(s * 0.26, s * 0.32);
-        p.drawPath(b);
-        p.setBrush(kKoyu);
-        p.drawEllipse(QPointF(s * 0.38, s * 0.8), s * 0.06, s * 0.06);
-        p.drawEllipse(QPointF(s * 0.74, s * 0.8), s * 0.06, s * 0.06);
+    case Resim::Sepet:
+        SepetCiz(p, s, kKoyu);
         break;
-    }
     case Resim::Alindi:
         p.setBrush(QColor(0xFF, 0xF3, 0xC4));
         p.drawRect(QRectF(s * 0.16, s * 0.22, s * 0.68, s * 0.56));
@@ -117,8 +106,7 @@ QIcon ciz(Resim r, int size) {
         p.drawEllipse(QPointF(s * 0.74, s * 0.76), s * 0.08, s * 0.08);
         break;
     case Resim::Ara:
-        p.drawEllipse(QRectF(s * 0.14, s * 0.14, s * 0.5, s * 0.5));
-        p.drawLine(QPointF(s * 0.58, s * 0.58), QPointF(s * 0.86, s * 0.86));
+        AraCiz(p, s);
         break;
     }
     return QIcon(pm);

@@ -14,6 +14,7 @@
 #include "beklesinu.h"
 #include "tumsiparisler.h"
 #include "busyindicator.h"
+#include "cizimler.h"
 #include "darekran.h"
 #include "endpoints.h"
 #include "girisform.h"
@@ -75,8 +76,7 @@ QIcon ciz(Ikon k, int size) {
     p.setPen(pen);
     switch (k) {
     case Ikon::Ara:
-        p.drawEllipse(QRectF(s * 0.14, s * 0.14, s * 0.5, s * 0.5));
-        p.drawLine(QPointF(s * 0.58, s * 0.58), QPointF(s * 0.86, s * 0.86));
+        AraCiz(p, s);
         break;
     case Ikon::Temizle:
         pen.setColor(kKirmizi);
@@ -93,20 +93,9 @@ QIcon ciz(Ikon k, int size) {
             p.drawLine(QPointF(s * 0.32, s * (0.2 + 0.2 * i)), QPointF(s * 0.84, s * (0.2 + 0.2 * i)));
         }
         break;
-    case Ikon::Sepet: {
-        QPainterPath b;
-        b.moveTo(s * 0.08, s * 0.2);
-        b.lineTo(s * 0.22, s * 0.2);
-        b.lineTo(s * 0.32, s * 0.66);
-        b.lineTo(s * 0.8, s * 0.66);
-        b.lineTo(s * 0.9, s * 0.32);
-        b.lineTo(s * 0.26, s * 0.32);
-        p.drawPath(b);
-        p.setBrush(kKoyu);
-        p.drawEllipse(QPointF(s * 0.38, s * 0.8), s * 0.06, s * 0.06);
-        p.drawEllipse(QPointF(s * 0.74, s * 0.8), s * 0.06, s * 0.06);
+    case Ikon::Sepet:
+        SepetCiz(p, s, kKoyu);
         break;
-    }
     case Ikon::Gecmis:
         p.drawEllipse(QRectF(s * 0.14, s * 0.14, s * 0.72, s * 0.72));
         p.drawLine(QPointF(s * 0.5, s * 0.5), QPointF(s * 0.5, s * 0.26));

@@ -192,9 +192,9 @@ private Q_SLOTS:
             std::lock_guard<std::mutex> l(m_);
             if (m != "BuyukGetir") {
                 // The customer selection a representative gets after the login.
-                const MethodSpec *spec = findMethod(QString::fromStdString(m));
-                if (!spec) return {500, R"({"error":"unexpected"})"};
-                secimCagrilari_.append({QString::fromStdString(m), decodeRequest(body, *spec)});
+                const MethodSpec *imza = findMethod(QString::fromStdString(m));
+                if (!imza) return {500, R"({"error":"unexpected"})"};
+                secimCagrilari_.append({QString::fromStdString(m), decodeRequest(body, *imza)});
                 if (m == "SepetSayisi") return {200, encodeResult({int32_t(3)})};
                 if (m == "TusSonuclariVer") {
                     TTusSonuclari t;

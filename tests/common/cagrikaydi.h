@@ -69,8 +69,8 @@ private:
         Cagri c;
         c.method = QString::fromStdString(method);
         try {
-            if (const MethodSpec *spec = findMethod(c.method))
-                for (const WireValue &v : decodeRequest(body, *spec)) c.args << argMetni(v);
+            if (const MethodSpec *imza = findMethod(c.method))
+                for (const WireValue &v : decodeRequest(body, *imza)) c.args << argMetni(v);
         } catch (...) {
             c.args << QStringLiteral("<undecodable>");
         }

@@ -26,7 +26,7 @@ public:
               std::lock_guard<std::mutex> l(m_);
               const QString name = QString::fromStdString(m);
               Cagri c{name, {}};
-              if (const MethodSpec *spec = findMethod(name)) c.args = decodeRequest(body, *spec);
+              if (const MethodSpec *imza = findMethod(name)) c.args = decodeRequest(body, *imza);
               cagrilar.push_back(c);
               const auto it = cevaplar.find(name);
               if (it == cevaplar.end()) return {500, R"({"error":"beklenmeyen çağrı"})"};
