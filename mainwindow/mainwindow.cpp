@@ -206,6 +206,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     RxGIFAnimator2 = new QLabel(central);
     RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
     RxGIFAnimator2->setScaledContents(true);
+    // The strip takes the window's width: a wide banner must not make the window wider than the screen.
+    RxGIFAnimator2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     RxGIFAnimator2->setFixedHeight(0); // until a banner arrives
     v->addWidget(RxGIFAnimator2);
     buildSearchBar(central);

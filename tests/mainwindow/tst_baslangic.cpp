@@ -225,6 +225,8 @@ private Q_SLOTS:
         QVERIFY(f.RxGIFAnimator2->movie());
         QCOMPARE(f.RxGIFAnimator2->movie()->state(), QMovie::Running);
         QCOMPARE(f.RxGIFAnimator2->height(), stripSize.height());
+        // A strip picture wider than a small screen is stretched to the window, never widens it.
+        QVERIFY2(f.minimumSizeHint().width() <= 1024, qPrintable(QString::number(f.minimumSizeHint().width())));
 
         QVERIFY(f.RealTimeMarquee1->isVisible());
         QVERIFY(f.RealTimeMarquee1->Active());
